@@ -66,6 +66,10 @@ TFolderTraits folderTraits(const std::string& path);  // the folder of `path`
 bool offersNoLocks(const std::string& path);
 // Told once for each folder found to keep no locks (for the log).
 void setNoLocksNotice(std::function<void(const std::string& folder)> notice);
+// A part of a file name nobody can foresee (16 hex digits from the
+// system's random source), for the names of the program's own files in
+// folders others may write.
+std::string randomNamePart();
 // Removes a file; a file that is not there is no failure.
 bool removeFile(const std::string& path);
 // Renames in one step over whatever the target was, then makes the rename

@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <pwd.h>
+#include <random>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -435,7 +436,7 @@ int ownProbeFile(const std::string& folder) {
   static std::atomic<unsigned> made {0};
   for (int attempt = 0; attempt < 16; ++attempt) {
     const std::string name = folder + "/.tarvek-proba." + std::to_string(::getpid()) + "." +
-                             std::to_string(made++) + "." + std::to_string(std::rand());
+                             std::to_string(made++) + "." + randomNamePart();
     fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd >= 0) {
       ::unlink(name.c_str());
@@ -511,6 +512,13 @@ bool offersNoLocks(const std::string& path) { return folderTraits(path).noLocks;
 void setNoLocksNotice(std::function<void(const std::string& folder)> notice) {
   const std::lock_guard<std::mutex> guard(gTraitsMutex);
   gNoLocksNotice = std::move(notice);
+}
+
+std::string randomNamePart() {
+  std::random_device random;
+  char part[17];
+  std::snprintf(part, sizeof part, "%08x%08x", static_cast<unsigned>(random()), static_cast<unsigned>(random()));
+  return part;
 }
 
 bool removeFile(const std::string& path) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <future>
+#include <istream>
 #include <string>
 #include <system_error>
 #include <type_traits>
@@ -78,6 +79,12 @@ bool removeOwnCompanions(const std::string& document, TFileFailure& why);
 // `to` (a new file, from where it stands): by the kernel where it copies
 // between the two file systems, else through a buffer.
 bool copyAllBytes(int from, int to, TFileFailure& why);
+
+// Reads a text that a record of the program's gives with its length,
+// "<word> <length>\n<text>\n", into `text`. False when the record does not
+// hold that: another word, or a length the rest of the record cannot hold
+// (a damaged record is no record, never a reason to stop the program).
+bool readCountedText(std::istream& in, const char* word, std::string& text);
 
 // Deletes a database file and its companions, whatever fails.
 void removeQuietly(const std::string& path);

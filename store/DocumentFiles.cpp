@@ -108,6 +108,17 @@ void removeQuietly(const std::string& path) {
 
 std::string strFunSaveInProgressPath(const std::string& document) { return document + ".zapis-tmp"; }
 
+bool readCountedText(std::istream& in, const char* word, std::string& text) {
+  std::string given;
+  long long length = -1;
+  if (!(in >> given >> length) || given != word || in.get() != '\n') return false;
+  // What is left of the record bounds the length before any byte is taken.
+  const std::streamsize left = in.rdbuf() ? in.rdbuf()->in_avail() : 0;
+  if (length < 0 || length >= left) return false;
+  text.assign(static_cast<std::size_t>(length), '\0');
+  return in.read(text.data(), static_cast<std::streamsize>(length)) && in.get() == '\n';
+}
+
 }  // namespace docfiles
 
 using namespace docfiles;

@@ -161,11 +161,7 @@ TSaveRecord recordFrom(const std::string& text) {
     return r;
   }
   std::istringstream in(text.substr(sizeof kRecordHeader - 1));
-  std::string word;
-  std::size_t length = 0;
-  if (!(in >> word >> length) || word != "dokument" || in.get() != '\n') return r;
-  r.document.resize(length);
-  if (!in.read(r.document.data(), static_cast<std::streamsize>(length)) || in.get() != '\n') {
+  if (!readCountedText(in, "dokument", r.document)) {
     r.document.clear();
     return r;
   }
@@ -227,13 +223,14 @@ bool forgetOldState(const std::string& workingCopy) {
 
 // The file counts as changed for every reader that keeps pages of it: the
 // change counter (and the number it is valid for) and the schema cookie of
-// the new state go past the old state's.
-void markAsChanged(int oldFd, int newFd) {
+// the new state go past the old state's. False, with errno set, when the
+// new state could not be written so.
+bool markAsChanged(int oldFd, int newFd) {
   unsigned char oldHeader[100], newHeader[100];
   if (readAt(oldFd, reinterpret_cast<char*>(oldHeader), 100, 0) != 100 ||
       readAt(newFd, reinterpret_cast<char*>(newHeader), 100, 0) != 100 ||
       std::memcmp(newHeader, "SQLite format 3", 16) != 0)
-    return;
+    return true;
   auto number = [](const unsigned char* at) {
     return (std::uint32_t {at[0]} << 24) | (std::uint32_t {at[1]} << 16) | (std::uint32_t {at[2]} << 8) | at[3];
   };
@@ -246,7 +243,10 @@ void markAsChanged(int oldFd, int newFd) {
   put(newHeader + 24, counter);
   put(newHeader + 92, counter);
   put(newHeader + 40, cookie);
-  writeAt(newFd, reinterpret_cast<const char*>(newHeader), 100, 0);
+  errno = 0;
+  if (writeAt(newFd, reinterpret_cast<const char*>(newHeader), 100, 0)) return true;
+  if (errno == 0) errno = EIO;
+  return false;
 }
 
 // The committed state of the working copy, byte for byte, into `out` (a new
@@ -453,10 +453,10 @@ bool saveInPlace(const std::string& workingCopy, const std::string& target, TFil
     // The kept state is the user's alone, like the working copy.
     if (ready && !native::setModeOf(oldState.fd, 0600)) ready = fromSystem(why);
     if (ready) ready = copyBytes(held.fd(), oldState.fd, oldSize, record.oldSum, why);
-    if (ready) {
-      markAsChanged(held.fd(), made.fd);
-      ready = ::fsync(made.fd) == 0 ? checksumOf(made.fd, newSize, record.newSum) : fromErrno(why, errno);
-    }
+    if (ready)
+      ready = (markAsChanged(held.fd(), made.fd) && ::fsync(made.fd) == 0 &&
+               checksumOf(made.fd, newSize, record.newSum)) ||
+              fromErrno(why, errno != 0 ? errno : EIO);
     const struct stat& st = held.file();
     record.device = st.st_dev;
     record.inode = st.st_ino;
@@ -566,10 +566,13 @@ int docfiles::iFunRestoreInterruptedSave(const std::string& workingCopy, std::st
     record = recordFrom(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
   }
   document = record.document;
-  if (document.empty() || !native::exists(keptCopy)) {
+  if (!native::exists(keptCopy)) {
     forgetOldState(workingCopy);
     return 0;
   }
+  // A marker that names no document (damaged) still points at a kept
+  // state: it is kept where the user finds it, never dropped.
+  if (document.empty()) return keepAside(workingCopy, document, keptCopy, 4, why);
   // Without a record of what the save found and wrote, nobody can tell
   // whether the document changed since: it is not written blindly.
   if (!record.complete) return keepAside(workingCopy, document, keptCopy, 4, why);

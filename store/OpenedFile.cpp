@@ -171,12 +171,8 @@ bool docfiles::bFunOpenedFileOf(const std::string& workingCopy, TOpenedFile& fil
   }
   if (text.compare(0, sizeof kHeader - 1, kHeader) != 0) return false;
   std::istringstream in(text.substr(sizeof kHeader - 1));
-  std::string word;
-  std::size_t length = 0;
-  if (!(in >> word >> length) || word != "dokument" || in.get() != '\n') return false;
   TOpenedFile read;
-  read.path.resize(length);
-  if (!in.read(read.path.data(), static_cast<std::streamsize>(length)) || in.get() != '\n') return false;
+  if (!readCountedText(in, "dokument", read.path)) return false;
   std::string fileWord, copyWord;
   std::uint64_t copyDevice = 0, copyInode = 0, device = 0, inode = 0;
   in >> fileWord >> read.device >> read.inode >> read.size >> read.seconds >> read.nanoseconds >> std::hex >>

@@ -11,7 +11,6 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <random>
 #include <vector>
 
 namespace {
@@ -53,12 +52,33 @@ bool stillNamed(const std::string& path, int fd) {
          named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
-// A regular file (a symbolic link is never followed) opened for reading
-// without waiting, or -1.
+// The one rule of what a cleanup may remove: a regular file of this
+// user's own. A file under such a name in a folder others may write is
+// another user's when it is not the user's (it is never removed), and a
+// symbolic link is never followed.
+bool ownRegular(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_uid == ::geteuid(); }
+
+// A regular file of this user's (a symbolic link is never followed)
+// opened for reading without waiting, or -1.
 int openRegular(const std::string& path) {
   struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
-  return ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (::lstat(path.c_str(), &st) != 0 || !ownRegular(st)) return -1;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // What was opened decides: the name may have gone to another file since.
+  if (fd >= 0 && (::fstat(fd, &st) != 0 || !ownRegular(st))) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Removes the companions of a removed temporary that are the user's own.
+void removeOwnCompanionsOf(const std::string& temporary) {
+  for (const char* companion : kCompanions) {
+    struct stat st {};
+    const std::string other = temporary + companion;
+    if (*companion != '\0' && ::lstat(other.c_str(), &st) == 0 && ownRegular(st)) ::unlink(other.c_str());
+  }
 }
 
 // Removes what a record names, when it is a file of this user's (never
@@ -71,13 +91,9 @@ int removeNamed(const std::string& temporary) {
     ::close(fd);
     return 0;
   }
-  int removed = 0;
-  for (const char* companion : kCompanions) {
-    const std::string path = temporary + companion;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-    if (::unlink(path.c_str()) == 0 && *companion == '\0') ++removed;
-  }
+  struct stat st {};
+  const int removed = ::lstat(temporary.c_str(), &st) == 0 && ownRegular(st) && ::unlink(temporary.c_str()) == 0;
+  removeOwnCompanionsOf(temporary);
   if (fd >= 0) ::close(fd);
   return removed;
 }
@@ -182,11 +198,8 @@ int iFunRemoveUnfinishedRecords(const TSystemPath& dataFolder) {
 }
 
 TOwnTemporary::TOwnTemporary(const std::string& dataFolder, const std::string& stem) {
-  std::random_device random;
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    char part[17];
-    std::snprintf(part, sizeof part, "%08x%08x", static_cast<unsigned>(random()), static_cast<unsigned>(random()));
-    const std::string path = stem + "." + std::to_string(::getpid()) + "." + part;
+    const std::string path = stem + "." + std::to_string(::getpid()) + "." + platform::native::randomNamePart();
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0) continue;  // another process's
     // Recorded before it is made, for a name nobody had: the record never
@@ -240,12 +253,7 @@ bool bFunRemoveUnheldTemporary(const std::string& path) {
   if (fd < 0) return false;
   const bool removed = takeHold(fd, F_RDLCK) && stillNamed(path, fd) && ::unlink(path.c_str()) == 0;
   ::close(fd);
-  if (removed)
-    for (const char* companion : kCompanions) {
-      struct stat st {};
-      const std::string other = path + companion;
-      if (*companion != '\0' && ::lstat(other.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(other.c_str());
-    }
+  if (removed) removeOwnCompanionsOf(path);
   return removed;
 }
 

@@ -1272,6 +1272,34 @@ TEST_F(DocumentFilesTest, AMarkerThatRecordsNoStateNeverPutsBackBlindly) {
   EXPECT_EQ(filesIn(work), (std::vector<std::string> {"data_tmp.tmp", "klasa 3a - stan sprzed przerwanego zapisu.sqtvk"}));
 }
 
+// A record of the program's damaged where it gives a name's length (a
+// length out of range, negative, or past the record's end) is no record:
+// the start goes on; the old state a save marker points at is kept where
+// the user finds it, and a working copy whose record is damaged belongs to
+// no file.
+TEST_F(DocumentFilesTest, ADamagedRecordIsNoRecordAndNeverEndsTheProgram) {
+  const std::string marker = strFunOldStateMarkerPath(TSystemPath(wc)).bytes();
+  const std::string opened = strFunOpenedFileRecordPath(TSystemPath(wc)).bytes();
+  const std::string rest = "\nprzed 1 2 3 4 5 6\npo 7 8\n";
+  for (const std::string length : {"18446744073709551615", "-1", "99999999999", "4000", "11", "-"}) {
+    SCOPED_TRACE(length);
+    for (const auto& entry : fs::directory_iterator(work))
+      if (entry.path().filename() != "data_tmp.tmp") fs::remove_all(entry.path());
+    makeDocument(strFunOldStatePath(TSystemPath(wc)).bytes(), {"5"});
+    writeText(marker, "KESTAL-TARVEK ZAPIS 2\ndokument " + length + "\nklasa 3a" + rest);
+    writeText(opened, "KESTAL-TARVEK OTWARTY PLIK 1\ndokument " + length + "\nklasa 3a\nplik 1 2 3 4 5 6\nkopia 7 8\n");
+    TSystemPath document, kept;
+    TFileFailure why;
+    int restored = -2;
+    EXPECT_NO_THROW(restored = iFunRestoreInterruptedSave(TSystemPath(wc), document, kept, why));
+    EXPECT_EQ(restored, 4);
+    EXPECT_EQ(tablesOf(kept.bytes()), (Rows {{"PESEL5"}}));
+    EXPECT_FALSE(fs::exists(marker));
+    TOpenedFile file;
+    EXPECT_NO_THROW(EXPECT_FALSE(bFunOpenedFileOf(TSystemPath(wc), file)));
+  }
+}
+
 // The owner saves the shared document as a new file renamed into place; a
 // colleague opens the document meanwhile. The owner's file is left alone and
 // the save goes through.
@@ -1748,6 +1776,44 @@ TEST_F(DocumentFilesTest, WhatAColleaguePlantsBesideADocumentIsNeverAppliedNorLo
       EXPECT_EQ(query(wc, "select count(*) from `PESEL9` where value like 'PODMIENIONE%'"), (Rows {{"0"}}));
       EXPECT_EQ(query(wc, "pragma integrity_check"), (Rows {{"ok"}}));
     }
+  }
+}
+
+// A colleague who may write the shared folder (0777) names files of hers
+// like the temporaries of a save of the owner's class file, with their
+// journal, WAL and shared memory, readable by all, and a link so named to
+// the owner's own file. The owner's open and save (into the file, and as a
+// new file over it) remove none of them and follow no link.
+TEST_F(DocumentFilesTest, TheOwnersOpenAndSaveRemoveOnlyTheOwnersOwnTemporaries) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as the owner and a colleague";
+  readyToPlant();
+  const std::string victim = docs + "/prywatny.sqtvk";
+  makeDocument(victim, {"4"});
+  ASSERT_EQ(::chown(victim.c_str(), 65534, 65534), 0);
+  for (const int step : {0, 1, 2}) {
+    SCOPED_TRACE(step == 0 ? "open" : step == 1 ? "\"Zapisz\"" : "\"Zapisz jako\"");
+    const std::string doc = ownersSharedClass(0777), folder = docs + "/wspólny klasy";
+    const std::string theirs = doc + ".zapis-tmp.4242.0123abcd", link = doc + ".zapis-tmp.4243.ff";
+    ASSERT_TRUE(runAs("daemon", {"sh", "-c",
+                                 "umask 022 && for f in \"$0\" \"$0-journal\" \"$0-wal\" \"$0-shm\"; do "
+                                 "echo koleżanki > \"$f\"; done && ln -s \"$1\" \"$2\"",
+                                 theirs, victim, link}));
+    const std::vector<std::string> planted = filesIn(folder);
+    ASSERT_EQ(planted.size(), 6u);
+    const int result = exitCode(inChild([&] {
+      if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) return 3;
+      TFileFailure why;
+      TOpenedFile read;
+      if (!bFunLoadDocument(TSystemPath(doc), TSystemPath(wc), why, &read)) return 1;
+      if (step == 0) return 0;
+      return bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), why, step == 1 ? &read : nullptr) ? 0 : 2;
+    }));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(filesIn(folder), planted);
+    for (const char* companion : {"", "-journal", "-wal", "-shm"})
+      EXPECT_EQ(readText(theirs + companion), "koleżanki\n") << companion;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(tablesOf(victim), (Rows {{"PESEL4"}}));
   }
 }
 
