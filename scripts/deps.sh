@@ -28,8 +28,9 @@ for p in "${PACKAGES[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-# Another apt at work (an automatic upgrade, a second install) holds the
-# package locks: the install waits up to this long for them.
+# Another apt at work (an automatic upgrade, a second install) holds apt's
+# locks: dpkg's (lock, lock-frontend), the package lists' and the downloaded
+# archives'. Each apt step waits up to this long for all of them.
 WAIT=600
 INSTALL=(apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=$WAIT "${missing[@]}")
 
@@ -45,21 +46,25 @@ if [ "$(id -u)" -ne 0 ]; then
   SUDO=(sudo)
 fi
 echo "Installing: ${missing[*]}"
-# apt-get update waits for no lock of its own (the package lists'), so it
-# is tried again while another apt holds that lock (told in English, which
-# is what is looked for).
 errors=$(mktemp)
 trap 'rm -f "$errors"' EXIT
-for (( waited = 0; ; waited += 5 )); do
-  if "${SUDO[@]}" env LC_ALL=C apt-get update -qq 2>"$errors"; then
-    cat "$errors" >&2
-    break
-  fi
-  if ! grep -q "Could not get lock" "$errors" || [ $waited -ge $WAIT ]; then
-    cat "$errors" >&2
-    exit 1
-  fi
-  [ $waited -eq 0 ] && echo "Waiting for another apt to finish ..."
-  sleep 5
-done
-"${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive "${INSTALL[@]}"
+# Runs an apt step as root, again every 5 s while it fails for a lock that
+# another apt holds (told in English, which is what is looked for): apt
+# waits for dpkg's lock itself when asked to, but for no other.
+apt_step() {
+  local waited
+  for (( waited = 0; ; waited += 5 )); do
+    if "${SUDO[@]}" env LC_ALL=C DEBIAN_FRONTEND=noninteractive "$@" 2>"$errors"; then
+      cat "$errors" >&2
+      return 0
+    fi
+    if ! grep -q "Could not get lock" "$errors" || [ $waited -ge $WAIT ]; then
+      cat "$errors" >&2
+      exit 1
+    fi
+    [ $waited -eq 0 ] && echo "Waiting for another apt to finish ..."
+    sleep 5
+  done
+}
+apt_step apt-get update -qq
+apt_step "${INSTALL[@]}"

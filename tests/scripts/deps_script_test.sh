@@ -1,6 +1,7 @@
 #!/bin/sh
 # scripts/deps.sh where packages are missing: it waits while another apt
-# holds the package lists' lock, installs with a wait for dpkg's lock, and
+# holds any of apt's locks (the package lists', the downloaded archives',
+# dpkg's), installs with apt's own wait for dpkg's lock, and
 # for a user without sudo says what to run as root instead of failing on a
 # missing sudo. apt-get, sudo, id, dpkg-query and sleep are stood in for;
 # nothing is installed.
@@ -26,31 +27,39 @@ stand_in dpkg-query 'exit 1'
 stand_in id '[ "$1" = -u ] && echo "$UID_NOW"'
 stand_in sleep 'echo "sleep $*" >>"$CALLS"'
 # apt-get: "update" finds the lists' lock held $LOCKED times (or fails for
-# another reason when $BROKEN is set), then succeeds. It speaks Polish, as
-# apt does for a Polish user, unless told LC_ALL=C.
+# another reason when $BROKEN is set), then succeeds; "install" finds the
+# archives' lock, then dpkg's frontend lock held, $INSTALL_LOCKED times in
+# all, then succeeds. It speaks Polish, as apt does for a Polish user,
+# unless told LC_ALL=C.
 stand_in apt-get '
 echo "apt-get $*" >>"$CALLS"
+held() {
+  if [ "${LC_ALL:-}" = C ]; then
+    echo "E: Could not get lock $1. It is held by process 7 (apt-get)" >&2
+  else
+    echo "E: Nie udało się uzyskać blokady $1. Jest trzymana przez proces 7 (apt-get)" >&2
+  fi
+  exit 100
+}
+n=$(grep -c "^apt-get $1" "$CALLS")
 if [ "$1" = update ]; then
   [ -n "${BROKEN:-}" ] && { echo "E: The repository does not have a Release file." >&2; exit 100; }
-  n=$(grep -c "^apt-get update" "$CALLS")
-  if [ "$n" -le "$LOCKED" ]; then
-    if [ "${LC_ALL:-}" = C ]; then
-      echo "E: Could not get lock /var/lib/apt/lists/lock. It is held by process 7 (apt-get)" >&2
-    else
-      echo "E: Nie udało się uzyskać blokady /var/lib/apt/lists/lock. Jest trzymana przez proces 7 (apt-get)" >&2
-    fi
-    exit 100
-  fi
+  [ "$n" -le "$LOCKED" ] && held /var/lib/apt/lists/lock
+fi
+if [ "$1" = install ] && [ "$n" -le "${INSTALL_LOCKED:-0}" ]; then
+  [ $((n % 2)) = 1 ] && held /var/cache/apt/archives/lock
+  held /var/lib/dpkg/lock-frontend
 fi
 exit 0'
 
-# run NAME UID LOCKED BROKEN WITH_SUDO: runs deps.sh, its output in $root/NAME.out
+# run NAME UID LOCKED BROKEN WITH_SUDO [INSTALL_LOCKED]: runs deps.sh, its
+# output in $root/NAME.out
 run() {
   rm -f "$root/bin/sudo"
   [ "$5" = yes ] && stand_in sudo 'echo "sudo $*" >>"$CALLS"; exec "$@"'
   : >"$root/$1.calls"
-  env -i PATH="$root/bin" LANG=pl_PL.UTF-8 UID_NOW="$2" LOCKED="$3" BROKEN="$4" CALLS="$root/$1.calls" \
-    "$root/tree/scripts/deps.sh" >"$root/$1.out" 2>&1
+  env -i PATH="$root/bin" LANG=pl_PL.UTF-8 UID_NOW="$2" LOCKED="$3" BROKEN="$4" INSTALL_LOCKED="${6:-0}" \
+    CALLS="$root/$1.calls" "$root/tree/scripts/deps.sh" >"$root/$1.out" 2>&1
 }
 
 # A user without sudo is told what root should run; nothing is run.
@@ -64,8 +73,16 @@ grep -q "^  apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install .*-
 run sudo 1000 2 "" yes || fail "deps.sh through sudo: $(cat "$root/sudo.out")"
 [ "$(grep -c '^apt-get update' "$root/sudo.calls")" = 3 ] || fail "update was not tried again: $(cat "$root/sudo.calls")"
 [ "$(grep -c '^sleep' "$root/sudo.calls")" = 2 ] || fail "it did not wait between tries: $(cat "$root/sudo.calls")"
-grep -q "^sudo env DEBIAN_FRONTEND=noninteractive apt-get install .*-o DPkg::Lock::Timeout=600 .*cmake" "$root/sudo.calls" ||
-  fail "the install does not wait for dpkg's lock: $(cat "$root/sudo.calls")"
+grep -q "^sudo env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get install .*-o DPkg::Lock::Timeout=600 .*cmake" \
+  "$root/sudo.calls" || fail "the install does not wait for dpkg's lock: $(cat "$root/sudo.calls")"
+
+# Root, with the lists' lock held once and then, at the install, the
+# archives' lock and dpkg's frontend lock: it waits for each and installs.
+run locks 0 1 "" no 2 || fail "deps.sh while other apts hold the locks: $(cat "$root/locks.out")"
+[ "$(grep -c '^apt-get update' "$root/locks.calls")" = 2 ] || fail "update was not tried again: $(cat "$root/locks.calls")"
+[ "$(grep -c '^apt-get install' "$root/locks.calls")" = 3 ] ||
+  fail "the install did not wait for the archives' and dpkg's locks: $(cat "$root/locks.calls")"
+[ "$(grep -c '^sleep' "$root/locks.calls")" = 3 ] || fail "it did not wait between tries: $(cat "$root/locks.calls")"
 
 # Root, with a failure that is no lock: it stops at once and shows it.
 run broken 0 0 yes no && fail "deps.sh with a broken update ended well"
