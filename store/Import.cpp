@@ -46,20 +46,24 @@ std::string boundedLines(const std::string& text) {
   }
 }
 
-// "<name>value": the value is all after the line's first ">", the name lies
-// between the first "<" and the next ">" (before the first ">" when the
-// line has no "<").
-void splitRow(const std::string& line, std::string& name, std::string& value) {
-  const std::size_t gt = line.find('>');
-  value = line.substr(gt + 1);
+// The name in "<name>": the text between the line's first "<" and the next
+// ">"; when the line has no "<", the text before its first ">"; when there
+// is no closing ">", the rest of the line.
+std::string bracketedName(const std::string& line) {
   const std::size_t lt = line.find('<');
-  if (lt == std::string::npos) {
-    name = line.substr(0, gt);
-    return;
-  }
-  const std::size_t close = line.find('>', lt + 1);
-  name = line.substr(lt + 1, close == std::string::npos ? std::string::npos : close - lt - 1);
+  const std::size_t from = lt == std::string::npos ? 0 : lt + 1;
+  const std::size_t close = line.find('>', from);
+  return line.substr(from, close == std::string::npos ? std::string::npos : close - from);
 }
+
+// "<name>value": the value is all after the line's first ">".
+void splitRow(const std::string& line, std::string& name, std::string& value) {
+  value = line.substr(line.find('>') + 1);
+  name = bracketedName(line);
+}
+
+// A line of nothing but blanks and tabs.
+bool blank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
 TDataRecord record(std::string_view id, std::string_view name, std::string_view value) {
   TDataRecord r;
@@ -243,11 +247,10 @@ bool bFunImportReadCertData(TImportSource& source, TImportStudent& student, TImp
   while (source.next(line)) {
     if (contains(line, kStudentEnd)) return true;
     if (contains(line, kStudentStart)) return nextStudentTooEarly(source, failure, fun);
-    // A line without "<" between two documents (a blank one) begins none.
-    const std::size_t lt = line.find('<');
-    if (lt == std::string::npos) continue;
-    const std::size_t gt = line.find('>', lt + 1);
-    const std::string tag = line.substr(lt + 1, gt == std::string::npos ? std::string::npos : gt - lt - 1);
+    // Every line between two documents begins one, "KLASA Ia TARVEK>" and a
+    // bare "KLASA Ia TARVEK" as well; only a blank line begins none.
+    if (blank(line)) continue;
+    const std::string tag = bracketedName(line);
     const std::string end = "</" + tag + ">";
     for (;;) {
       if (!source.next(line)) return truncated(source, failure, fun);

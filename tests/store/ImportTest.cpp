@@ -141,6 +141,28 @@ TEST_F(ImportTest, EveryStudentBecomesATableWithTheRowsOfTheText) {
   EXPECT_TRUE(logged().empty());
 }
 
+// A document's start line without its "<", or without both brackets, still
+// starts that document; only a blank line between two documents starts none.
+TEST_F(ImportTest, AStartLineWithoutItsBracketsStartsTheDocumentItNames) {
+  const std::string klasa = "KLASA Ia TARVEK";
+  for (const std::string start : {"KLASA Ia TARVEK>", "KLASA Ia TARVEK"}) {
+    TvkLines lines = tvkStudent("Lis", "Anna", "1");
+    lines[6] = start;
+    lines.insert(lines.begin() + 8, "<ZMIENNA_Ocena_DATA_EDIT>5");
+    lines.insert(lines.begin() + 6, "");
+    lines.insert(lines.begin() + 6, " \t ");
+    writeSource(tvkText(lines));
+    ASSERT_TRUE(import()) << start << ": " << ds.ErrorStream.str();
+    EXPECT_EQ(tables(), std::vector<std::string> {"PESEL1"}) << start;
+    EXPECT_EQ(stored("PESEL1"), (Rows {{kPersonal, "Nazwisko_DATA_EDIT", "Lis"},
+                                      {kPersonal, "Imie_DATA_EDIT", "Anna"},
+                                      {kPersonal, "NrPesel_DATA_EDIT", "1"},
+                                      {klasa, "ZMIENNA_Zachowanie_DATA_COMBOBOX", "dobre"},
+                                      {klasa, "ZMIENNA_Ocena_DATA_EDIT", "5"}}))
+        << start;
+  }
+}
+
 TEST_F(ImportTest, AFileThatCannotBeImportedLeavesTheTargetAsItWasAndSaysWhy) {
   const TvkLines lis = tvkStudent("Lis", "Anna", "1");
   TvkLines noPesel = lis;
