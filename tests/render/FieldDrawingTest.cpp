@@ -112,6 +112,7 @@ TEST_F(FieldDrawingTest, TextIsDrawnLiterallyWithItsAmpersand) {
   EXPECT_EQ(device.textsDrawn(), QStringList {QString::fromUtf8("Zespół Szkół & Syn")});
 }
 
+// Six words, five blanks: the fewest blanks that justify.
 TEST_F(FieldDrawingTest, JustifiedTextOfSixWordsSpansTheFieldWithEqualGaps) {
   field("Ala ma kota a kot ma", row("ZMIENNA_Szczegolne1_STR2_DATA_EDIT", 100, 200, 700, 240, 12, 3));
   const std::vector<TDrawnText> drawn = words();
@@ -127,11 +128,16 @@ TEST_F(FieldDrawingTest, JustifiedTextOfSixWordsSpansTheFieldWithEqualGaps) {
   EXPECT_GE(drawn.back().baseline.x() - drawn[4].right(), gap - 0.5);  // the rounding falls into the last gap
 }
 
+// Five blanks (the six words above) are the fewest that spread over the
+// field; four and fewer leave the text as one left-aligned piece.
 TEST_F(FieldDrawingTest, JustifiedTextOfFewerThanFiveBlanksIsDrawnLeftAligned) {
-  field("Ala ma", row("ZMIENNA_Szczegolne1_STR2_DATA_EDIT", 100, 200, 700, 240, 12, 3));
-  ASSERT_EQ(texts().size(), 1u);
-  EXPECT_EQ(texts()[0].text, "Ala ma");
-  EXPECT_EQ(texts()[0].baseline.x(), 100);
+  for (const char* text : {"Ala ma", "Ala ma kota a kot"}) {
+    device.engine.texts.clear();
+    field(text, row("ZMIENNA_Szczegolne1_STR2_DATA_EDIT", 100, 200, 700, 240, 12, 3));
+    ASSERT_EQ(texts().size(), 1u) << text;
+    EXPECT_EQ(texts()[0].text, text);
+    EXPECT_EQ(texts()[0].baseline.x(), 100) << text;
+  }
 }
 
 TEST_F(FieldDrawingTest, AnEmptyFieldGetsItsLineOnlyWithStrikingOn) {
