@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 
 TFDaneUcznia* FDaneUcznia = nullptr;
 
@@ -24,6 +25,21 @@ namespace {
 const char kTag[] = "DANE UCZNIA";
 
 QString qt(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// "<surname> <first name>" of the student stored in the table, from its
+// first personal rows of those names.
+bool bFunStoredStudentName(TDataStore* ds, const TSystemPath& file, const std::string& table, std::string& name) {
+  std::vector<TDataRecord> rows;
+  if (!bFunLoadCertData(ds, file, table, rows)) return false;
+  std::optional<std::string> surname, first;
+  for (const TDataRecord& r : rows) {
+    if (r.id.str() != kTag) continue;
+    if (r.comp_name.str() == names::kNazwisko && !surname) surname = r.value.str();
+    if (r.comp_name.str() == names::kImie && !first) first = r.value.str();
+  }
+  name = surname.value_or("") + " " + first.value_or("");
+  return true;
+}
 
 // The place lists are shown sorted, as a sorted list box would show them.
 void setSortedItems(QComboBox* combo, const std::vector<std::string>& names) {
@@ -246,10 +262,18 @@ void TFDaneUcznia::OKButtonClick() {
       MessageBox(cp1250("Błąd zapisu danych.\n\n") + ds->ErrorStream.str(), cp1250("Błąd"), MB_OK | MB_ICONSTOP);
       return;
     }
-    if (exists == 1 &&
-        MessageBox(cp1250("Uczeń o tym numerze PESEL już istnieje, czy chcesz nadpisać dane tego ucznia ?"), "Zapis",
-                   MB_YESNO | MB_ICONWARNING) != IDYES)
-      return;
+    if (exists == 1) {
+      // The question names the student a "Tak" would replace, and Enter
+      // answers "Nie".
+      std::string stored;
+      if (!bFunStoredStudentName(ds, file, table, stored)) {
+        MessageBox(cp1250("Błąd zapisu danych.\n\n") + ds->ErrorStream.str(), cp1250("Błąd"), MB_OK | MB_ICONSTOP);
+        return;
+      }
+      if (MessageBox(cp1250("Uczeń o tym numerze PESEL już istnieje, czy chcesz nadpisać dane tego ucznia ?\n") + stored,
+                     "Zapis", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+        return;
+    }
   }
   // In edit mode the former table goes in the same step that writes the new one.
   if (FGlowna->bFunZapiszDaneUcznia(bEditMode ? strStudentTable : std::string())) setModalResult(mrOk);

@@ -363,8 +363,9 @@ TEST_F(StudentTest, AStoredNumberIsOverwrittenOnlyWithConsent) {
   bFunSetText(FDaneUcznia->Imie_DATA_EDIT, "Ewa");
   FDaneUcznia->Plec_DATA_COMBOBOX->setCurrentIndex(0);
   bFunSetText(FDaneUcznia->NrPesel_DATA_EDIT, "7");
-  const TShownBox question {cp1250("Uczeń o tym numerze PESEL już istnieje, czy chcesz nadpisać dane tego ucznia ?"),
-                            "Zapis", MB_YESNO | MB_ICONWARNING};
+  const TShownBox question {
+      cp1250("Uczeń o tym numerze PESEL już istnieje, czy chcesz nadpisać dane tego ucznia ?\nStary Adam"), "Zapis",
+      MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2};
   script.answers = {IDNO, IDYES};
   FDaneUcznia->setResult(mrNone);
   FDaneUcznia->OKButtonClick();
