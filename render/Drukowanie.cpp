@@ -263,34 +263,34 @@ void TFDrukuj::FormShow() {
 
 void TFDrukuj::vFunSelectCurrentPrinter() {
   if (pdfOnly_) {
-    Printer().setOutputFormat(QPrinter::PdfFormat);
     DrukarkiComboBox->setCurrentIndex(0);
+    vFunUsePrinter(QString());
     return;
   }
   // The printer chosen before, else the system's default, else the first.
-  int index = Printer().outputFormat() == QPrinter::NativeFormat ? DrukarkiComboBox->findText(Printer().printerName())
-                                                                  : -1;
+  int index = printer_ && printer_->outputFormat() == QPrinter::NativeFormat
+                  ? DrukarkiComboBox->findText(printer_->printerName())
+                  : -1;
   if (index < 0) index = DrukarkiComboBox->findText(QPrinterInfo::defaultPrinterName());
   if (index < 0) index = 0;
   DrukarkiComboBox->setCurrentIndex(index);
-  if (Printer().outputFormat() != QPrinter::NativeFormat || Printer().printerName() != DrukarkiComboBox->currentText()) {
-    Printer().setOutputFileName(QString());  // a queue prints on paper, never into a file left from before
-    Printer().setPrinterName(DrukarkiComboBox->currentText());
-  }
+  vFunUsePrinter(DrukarkiComboBox->currentText());
+}
+
+void TFDrukuj::vFunUsePrinter(const QString& queue) {
+  // A printer object of its own for every showing and every printer chosen:
+  // what "Ustawienia" set up holds for the prints of this showing alone, and
+  // a queue prints on paper, never into a file named for an earlier print.
+  printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (queue.isEmpty())
+    printer_->setOutputFormat(QPrinter::PdfFormat);
+  else
+    printer_->setPrinterName(queue);
 }
 
 void TFDrukuj::DrukarkiComboBoxChange() {
-  if (pdfOnly_) {
-    Printer().setOutputFormat(QPrinter::PdfFormat);
-  } else {
-    Printer().setOutputFileName(QString());
-    Printer().setPrinterName(DrukarkiComboBox->currentText());
-  }
+  vFunUsePrinter(pdfOnly_ ? QString() : DrukarkiComboBox->currentText());
   vFunUstawDrukarke();
-}
-
-QString TFDrukuj::strFunPrinterKey() {
-  return Printer().outputFormat() == QPrinter::NativeFormat ? Printer().printerName() : QString();
 }
 
 void TFDrukuj::vFunUstawDrukarke() {
@@ -299,19 +299,16 @@ void TFDrukuj::vFunUstawDrukarke() {
   if (!canDuplex) DuplexComboBox->setCurrentIndex(0);
   DuplexComboBox->setEnabled(canDuplex);
   cbRotateSecondPage->setEnabled(canDuplex);
-  // The sheet the user set in this printer's settings, else A4 portrait.
-  const bool setUp = setUpSheet_ && setUpPrinter_ == strFunPrinterKey();
-  vFunApplyJobSettings(Printer(), setUp ? *setUpSheet_ : layoutFunStandardSheet(),
+  // A pre-printed blank takes A4 portrait alone, whatever was set up.
+  vFunApplyJobSettings(Printer(), layoutFunStandardSheet(),
                        duplexFunOfIndex(DuplexComboBox->isEnabled(), DuplexComboBox->currentIndex()));
 }
 
 void TFDrukuj::BitBtn1Click() {
   if (!PrinterSetupDialog->Execute(Printer())) return;
-  // What the user set is what the next prints of this printer use: the
-  // sheet as it is, two-sided printing through the duplex list, which the
-  // print reads.
-  setUpSheet_ = Printer().pageLayout();
-  setUpPrinter_ = strFunPrinterKey();
+  // What the user set up holds for this showing's print; two-sided printing
+  // goes through the duplex list, which the print reads. Paper and
+  // orientation go back to A4 portrait when the print applies its settings.
   const bool canDuplex = bFunPrinterCanDuplex(Printer());
   DuplexComboBox->setEnabled(canDuplex);
   cbRotateSecondPage->setEnabled(canDuplex);

@@ -8,11 +8,9 @@
 #include "toolkit/Dialogs.h"
 #include "toolkit/Form.h"
 
-#include <QPageLayout>
 #include <QString>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,7 +24,8 @@ class QToolButton;
 
 // The printer set-up dialog as a component: runs the system's settings of
 // the printer object's printer (a queue's, or the page set-up of a PDF
-// file); the printer object keeps what the user confirmed.
+// file); the printer object keeps what the user confirmed until the print
+// dialog makes a new one.
 class TPrinterSetupDialog : public QObject {
   Q_OBJECT
  public:
@@ -125,16 +124,11 @@ class TFDrukuj : public TDialogForm {
   // document printed as two jobs (0: after the whole document).
   bool bFunPrintSides(std::initializer_list<int> sides, int jobSide = 0);
   void vFunSelectCurrentPrinter();
-
-  // Which printer the printer object prints on: a queue's name, or empty
-  // for a PDF file.
-  QString strFunPrinterKey();
+  // A new printer object for the queue (empty: the PDF file), with none of
+  // the settings of an earlier showing.
+  void vFunUsePrinter(const QString& queue);
 
   std::unique_ptr<QPrinter> printer_;
-  // The sheet the user confirmed in the settings of the printer named by
-  // setUpPrinter_; prints on that printer use it in place of A4 portrait.
-  std::optional<QPageLayout> setUpSheet_;
-  QString setUpPrinter_;
   bool pdfOnly_ = false;  // no printer installed: the list offers the PDF file alone
 };
 

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPicture>
+#include <QPrintEngine>
 #include <QPrinterInfo>
 
 TDeviceMetrics metricsFunOfPrinter(const QPrinter& printer) {
@@ -82,7 +83,33 @@ QPageLayout layoutFunStandardSheet() {
                      QPageLayout::Millimeter);
 }
 
+namespace {
+
+// The print system's own options of a job (what its settings dialog added to
+// the printer object) are passed after the sheet and two-sided mode the job
+// names, and would override them: the names of those that set paper,
+// orientation or the sides printed.
+const QPrintEngine::PrintEnginePropertyKey kSystemJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+bool bFunSetsSheetOrSides(const QString& option) {
+  static const QStringList sheetOptions = {"media", "media-col", "PageSize", "PageRegion", "landscape",
+                                           "orientation-requested", "sides", "Duplex"};
+  return sheetOptions.contains(option, Qt::CaseInsensitive);
+}
+
+void vFunDropSheetOptions(QPrinter& printer) {
+  QPrintEngine* engine = printer.outputFormat() == QPrinter::NativeFormat ? printer.printEngine() : nullptr;
+  if (!engine) return;
+  const QStringList options = engine->property(kSystemJobOptions).toStringList();
+  QStringList kept;
+  for (qsizetype k = 0; k + 1 < options.size(); k += 2)
+    if (!bFunSetsSheetOrSides(options[k])) kept << options[k] << options[k + 1];
+  if (kept != options) engine->setProperty(kSystemJobOptions, kept);
+}
+
+}  // namespace
+
 void vFunApplyJobSettings(QPrinter& printer, const QPageLayout& sheet, QPrinter::DuplexMode duplex) {
+  vFunDropSheetOptions(printer);
   printer.setFullPage(false);
   printer.setPageSize(sheet.pageSize());
   printer.setPageOrientation(sheet.orientation());

@@ -74,14 +74,15 @@ QPrinter::DuplexMode duplexFunOfIndex(bool duplexEnabled, int duplexIndex);
 // describes nothing of it) is taken to be able to.
 bool bFunPrinterCanDuplex(const QPrinter& printer);
 
-// The sheet a document prints on unless the user set another in the
-// printer's settings: A4, portrait, as small margins as the printer allows.
+// The sheet every document prints on: A4, portrait, as small margins as the
+// printer allows.
 QPageLayout layoutFunStandardSheet();
 
 // The sheet (size, orientation, margins) and the duplex mode on this printer
 // object and so for its next job only; the queue's own settings are never
-// touched. What else the printer's settings hold (colour, resolution, paper
-// source, the driver's options) stays as they were set.
+// touched. Options of the print system's settings dialog that would set
+// another paper, orientation or two-sided mode are dropped; what else they
+// hold (colour, resolution, paper source, the driver's options) stays.
 void vFunApplyJobSettings(QPrinter& printer, const QPageLayout& sheet, QPrinter::DuplexMode duplex);
 
 // The name a job goes under in the printer's queue (and a PDF file's

@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPicture>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QProcess>
 #include <QPushButton>
 #include <QThread>
@@ -38,6 +39,10 @@ const char kCupsPdfPpd[] = "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd";
 const char kCupsPdfConfigDir[] = "/etc/cups";
 
 void writeFile(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+// Where the print system's settings dialog keeps the job options it adds
+// (pairs of name and value).
+const QPrintEngine::PrintEnginePropertyKey kSystemJobOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 // The value of a job attribute in a job's control file (IPP encoding: tag,
 // name length, name, value length, value).
@@ -252,22 +257,29 @@ TEST_F(CupsPrintTest, TwoSidedQueuePrintsOneJobAndKeepsItsOwnSettings) {
 }
 
 // "Ustawienia" shows the print system's settings of the queue chosen in the
-// list; the sheet and two-sided printing confirmed there go with its jobs,
-// and another queue chosen afterwards prints on A4 portrait again.
-TEST_F(CupsPrintTest, TheSettingsOfTheChosenQueueGoWithItsJobs) {
+// list. What is confirmed there holds for the print of that showing alone
+// (two-sided printing through the duplex list), but a pre-printed blank
+// takes no other sheet: paper and orientation stay A4 portrait, also where
+// the print system's own options ask for another. The next showing starts
+// from the queue's settings again.
+TEST_F(CupsPrintTest, TheSettingsOfTheChosenQueueHoldForThatPrintOnA4Portrait) {
   const std::string queue = addQueue("duplex", true);
-  const std::string other = addQueue("simplex", false);
   showDialogOn(queue);
   QString shownFor;
   script.onShowModal = [&](QDialog* shown) {
     auto* settings = qobject_cast<QPrintDialog*>(shown);
     if (!settings) return int(mrCancel);
-    shownFor = settings->printer()->printerName();
-    // What the user picks there; the real dialog writes it into its
-    // printer when it is confirmed.
-    settings->printer()->setPageSize(QPageSize(QPageSize::A5));
-    settings->printer()->setPageOrientation(QPageLayout::Landscape);
-    settings->printer()->setDuplex(QPrinter::DuplexShortSide);
+    QPrinter* printer = settings->printer();
+    shownFor = printer->printerName();
+    // What the user picks there ("Pejzaż" on A5, both sides, a priority);
+    // the real dialog writes it into its printer, the job options as the
+    // print system's own, when it is confirmed.
+    printer->setPageSize(QPageSize(QPageSize::A5));
+    printer->setPageOrientation(QPageLayout::Landscape);
+    printer->setDuplex(QPrinter::DuplexShortSide);
+    printer->printEngine()->setProperty(kSystemJobOptions, QStringList {"landscape", "", "media", "A5",
+                                                                          "orientation-requested", "4",
+                                                                          "job-priority", "70"});
     return int(mrOk);
   };
   dialog->BitBtn1->click();
@@ -281,25 +293,26 @@ TEST_F(CupsPrintTest, TheSettingsOfTheChosenQueueGoWithItsJobs) {
   const auto files = finishedFiles(queue, "duplex", 1);
   ASSERT_EQ(files.size(), 1u) << "one two-sided job";
   ASSERT_EQ(iFunPdfPages(files[0]), 2);
-  // A5 paper (the print system turns landscape pages onto it).
-  const QSize sheet = sizeFunPdfPageMm(files[0], 1);
-  EXPECT_NEAR(sheet.width(), 148, 1);
-  EXPECT_NEAR(sheet.height(), 210, 1);
+  for (int page : {1, 2}) EXPECT_EQ(sizeFunPdfPageMm(files[0], page), QSize(210, 297)) << page;
   auto jobs = controlFiles(1);
   ASSERT_EQ(jobs.size(), 1u);
+  const std::string landscape("\0\0\0\4", 4), priority70("\0\0\0\x46", 4);
+  EXPECT_EQ(jobAttribute(jobs[0], "media"), "A4");
+  EXPECT_NE(jobAttribute(jobs[0], "orientation-requested"), landscape);
   EXPECT_EQ(jobAttribute(jobs[0], "sides"), "two-sided-short-edge");
-  EXPECT_EQ(jobAttribute(jobs[0], "media"), "A5");
+  EXPECT_EQ(jobAttribute(jobs[0], "job-priority"), priority70) << "the rest of the settings hold for this print";
 
-  // Another queue: its own defaults of this program, A4 portrait.
-  showDialogOn(other);
+  // The next showing: nothing of those settings but the duplex list's choice.
+  showDialogOn(queue);
   dialog->iPageCount = 1;
   dialog->DrukujButton->click();
-  const auto plain = finishedFiles(other, "simplex", 1);
-  ASSERT_EQ(plain.size(), 1u);
-  EXPECT_EQ(sizeFunPdfPageMm(plain[0], 1), QSize(210, 297));
+  const auto next = finishedFiles(queue, "duplex", 2);
+  ASSERT_EQ(next.size(), 2u);
+  EXPECT_EQ(sizeFunPdfPageMm(next[1], 1), QSize(210, 297));
   jobs = controlFiles(2);
   ASSERT_EQ(jobs.size(), 2u);
   EXPECT_EQ(jobAttribute(jobs[1], "media"), "A4");
+  EXPECT_NE(jobAttribute(jobs[1], "job-priority"), priority70);
 }
 
 // A queue without a driver (raw): the system learns nothing of what the

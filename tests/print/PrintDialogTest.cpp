@@ -16,6 +16,7 @@
 #include <QPicture>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -333,32 +334,33 @@ void drawSides(TDataStore& ds) {
 }
 
 // "Ustawienia" shows the settings of the printer chosen in the list (with
-// no printer installed, the PDF file's page set-up); what the user confirms
-// there is what the next prints use, and cancelling changes nothing.
-TEST_F(PrintDialogTest, TheSettingsConfirmedForThePrinterAreWhatItPrintsWith) {
+// no printer installed, the PDF file's page set-up). Whatever is confirmed
+// there ("Pejzaż" picked in the real dialog, another paper) the print goes
+// on A4 portrait, the sheet the job sends; the rest of the settings hold for
+// the print of that showing alone.
+TEST_F(PrintDialogTest, APrintAfterPejzazUnderUstawieniaIsA4Portrait) {
   drawSides(ds);
   dialog->FormShow();
   dialog->iPageCount = 1;
-  struct Case {
-    int answer;
-    QSize printedMm;  // as the page stands
-  } cases[] = {{mrCancel, {210, 297}}, {mrOk, {210, 148}}};
   int run = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer == mrOk ? "confirmed" : "cancelled");
+  for (const int answer : {int(mrCancel), int(mrOk)}) {
+    SCOPED_TRACE(answer == mrOk ? "confirmed" : "cancelled");
     QPrinter* shownFor = nullptr;
     TScriptedDialogs answers;
     answers.onShowModal = [&](QDialog* shown) {
       auto* setup = qobject_cast<QPageSetupDialog*>(shown);
       if (!setup) return int(mrCancel);
       shownFor = setup->printer();
-      // What the user picks there: A5, landscape; the real dialog writes it
-      // into its printer when it is confirmed.
-      if (c.answer == mrOk) {
-        shownFor->setPageSize(QPageSize(QPageSize::A5));
-        shownFor->setPageOrientation(QPageLayout::Landscape);
-      }
-      return c.answer;
+      // What the user picks there: landscape, A5, and grey.
+      auto* landscape = setup->findChild<QRadioButton*>("landscape");
+      EXPECT_TRUE(landscape) << "the dialog's orientation choice";
+      if (landscape) landscape->click();
+      if (answer != mrOk) return answer;
+      // Confirmed, the real dialog writes what was picked into its printer.
+      shownFor->setPageOrientation(QPageLayout::Landscape);
+      shownFor->setPageSize(QPageSize(QPageSize::A5));
+      shownFor->setColorMode(QPrinter::GrayScale);
+      return answer;
     };
     dialog->BitBtn1->click();
     ASSERT_EQ(shownFor, &dialog->Printer()) << "the settings of the printer the dialog prints on";
@@ -368,14 +370,18 @@ TEST_F(PrintDialogTest, TheSettingsConfirmedForThePrinterAreWhatItPrintsWith) {
     answers.fileNames = {QString::fromStdString(file)};
     dialog->DrukujButton->click();
     ASSERT_EQ(iFunPdfPages(file), 1);
-    EXPECT_EQ(sizeFunPdfPageMm(file, 1), c.printedMm);
+    EXPECT_EQ(sizeFunPdfPageMm(file, 1), QSize(210, 297));
+    EXPECT_EQ(dialog->Printer().pageLayout().pageSize().id(), QPageSize::A4);
+    EXPECT_EQ(dialog->Printer().pageLayout().orientation(), QPageLayout::Portrait);
+    EXPECT_EQ(dialog->Printer().colorMode(), answer == mrOk ? QPrinter::GrayScale : QPrinter::Color);
   }
-  // They stay for the next showing of the dialog.
+  // The next showing starts from the printer's own settings.
   dialog->FormShow();
+  EXPECT_EQ(dialog->Printer().colorMode(), QPrinter::Color);
   const std::string again = pdf("again.pdf");
   script.fileNames = {QString::fromStdString(again)};
   dialog->DrukujButton->click();
-  EXPECT_EQ(sizeFunPdfPageMm(again, 1), QSize(210, 148));
+  EXPECT_EQ(sizeFunPdfPageMm(again, 1), QSize(210, 297));
 }
 
 struct TPathCase {
