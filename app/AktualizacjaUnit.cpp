@@ -2,7 +2,6 @@
 
 #include "app/GlownaUnit.h"
 #include "platform/Cp1250.h"
-#include "platform/Process.h"
 #include "store/Folders.h"
 #include "toolkit/Components.h"
 #include "toolkit/DesktopOpen.h"
@@ -16,7 +15,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include <cerrno>
 #include <climits>
 
 TFAktualizacja* FAktualizacja = nullptr;
@@ -248,16 +246,17 @@ void TFAktualizacja::btnDownloadViaBrowserClick() {
 
 void TFAktualizacja::btnCloseClick() {
   if (bDownloadDone) {
-    // Exactly the downloaded file is started, as a program of this system,
-    // never through a shell; the program ends only when it has started.
-    if (platform::startProgramFile(TSystemPath::fromText(strInstallerPath))) {
-      FGlowna->bCloseNoAsk = true;
-    } else {
-      const int code = errno;
-      MessageBox(cp1250("Nie można uruchomić pobranego pliku instalacyjnego:\n") + strInstallerPath +
-                     cp1250("\nKod błędu: ") + std::to_string(code),
-                 "Aktualizacja", MB_OK | MB_ICONWARNING);
-    }
+    // A file fetched over the network is never made executable nor run: the
+    // user is shown where it lies (its folder in the desktop's file manager)
+    // and the program goes on. A program installed from a package is
+    // updated by the system's package manager.
+    const std::size_t slash = strInstallerPath.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? strInstallerPath : strInstallerPath.substr(0, slash);
+    objFunOpenWithDesktop(folder, nullptr);  // the box below names the file in any case
+    MessageBox(cp1250("Nowa wersja programu została pobrana do pliku:\n") + strInstallerPath +
+                   cp1250("\n\nProgram nie uruchamia pobranych plików. Program zainstalowany z pakietu "
+                          "aktualizuje systemowy menedżer pakietów."),
+               "Aktualizacja", MB_OK | MB_ICONINFORMATION);
   }
   setModalResult(mrOk);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The update: the check for a newer version on the maker's server and the
 // update window, which downloads the installer with a progress gauge and
-// starts it. The network work runs on worker threads; every effect on a
+// shows where it lies (it never runs it). The network work runs on worker threads; every effect on a
 // window or a message box is handed to the GUI thread.
 // One instance, FAktualizacja, made at start-up with the other windows.
 #include "app/UpdateHttp.h"

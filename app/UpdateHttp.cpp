@@ -217,8 +217,6 @@ TDownloadOutcome vFunDownload(const std::string& url, const std::string& target,
     d.discard();
     return TDownloadOutcome::CannotCreateFile;
   }
-  fs::permissions(d.partPath, fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
-                  fs::perm_options::add, ec);
   fs::rename(d.partPath, targetPath, ec);
   if (ec) {
     d.discard();

@@ -57,8 +57,8 @@ struct TDownloadProgress {
 
 // Downloads `url` into `target` (Windows-1250 path). A file already at the
 // target is deleted first. The body is written beside the target and
-// renamed into it, executable by its owner, only when it is whole; after any
-// other outcome no file is left at the target or beside it.
+// renamed into it, as a plain file (never executable), only when it is
+// whole; after any other outcome no file is left at the target or beside it.
 TDownloadOutcome vFunDownload(const std::string& url, const std::string& target, const TDownloadProgress& progress,
                               const std::atomic<bool>& stop);
 

@@ -227,34 +227,66 @@ TEST_F(UpdateTest, TwoChecksAtOnceOfferOneWindow) {
   EXPECT_EQ(script.boxes.size(), 2u);
 }
 
-TEST_F(UpdateTest, AWholeDownloadIsOfferedForInstallationAndRuns) {
+// A whole download is offered under "Zainstaluj", which never makes the file
+// executable nor runs it, whatever it holds (a script with its "#!" line, or
+// shell commands without one): it opens the file's folder in the desktop's
+// file manager, names the file, and the program goes on.
+TEST_F(UpdateTest, AWholeDownloadIsOfferedAndZainstalujShowsItWithoutRunningIt) {
   startServed();
-  // The installer writes where it ran from, so the test sees that it started.
-  const std::string marker = utf8(dirs.root()) + "/installer-ran";
-  std::string body = "#!/bin/sh\necho \"$0\" > '" + marker + ".tmp' && /bin/mv '" + marker + ".tmp' '" + marker +
-                     "'\nexit 0\n# ";
-  body += randomBytes(100037 - body.size());
-  server.serve(kInstallerPath, {.body = body, .piece = 4096});
-  writeText(installer(), "an earlier download");
+  // The desktop's opener is the test's own: it writes what it was given.
+  const std::string bin = utf8(dirs.root()) + "/bin", opened = bin + "/xdg-open.txt";
+  fs::create_directories(bin);
+  writeText(bin + "/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" > '" + opened + ".tmp'\n/bin/mv '" + opened +
+                                   ".tmp' '" + opened + "'\n");
+  fs::permissions(bin + "/xdg-open", fs::perms::owner_all);
+  struct TSavedPath {
+    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ~TSavedPath() { ::setenv("PATH", path.c_str(), 1); }
+  } saved;
+  ::setenv("PATH", (bin + ":" + saved.path).c_str(), 1);
 
-  runWindow([&] {
-    EXPECT_EQ(q(FAktualizacja->editDownloadLink->text()), server.url() + kInstallerPath);
-    EXPECT_EQ(q(FAktualizacja->editStatus->text()), "Pobieranie nowej wersji programu");
-    EXPECT_EQ(FAktualizacja->Postep->maximum(), 100037);
-    EXPECT_EQ(FAktualizacja->Postep->value(), 100037);
-    EXPECT_EQ(q(FAktualizacja->btnClose->text()), "Zainstaluj");
-    EXPECT_TRUE(FAktualizacja->btnClose->isEnabled());
-    EXPECT_TRUE(FAktualizacja->bDownloadDone);
-    EXPECT_EQ(readText(installer()), body);
-    EXPECT_TRUE((fs::status(installer()).permissions() & fs::perms::owner_exec) != fs::perms::none);
-    EXPECT_FALSE(fs::exists(installer() + ".part"));
-    FAktualizacja->btnClose->click();
-  });
-  EXPECT_EQ(awaitFile(marker), installer() + "\n");
-  // The program ends without any question.
-  EXPECT_TRUE(FGlowna->bCloseNoAsk);
-  EXPECT_TRUE(FGlowna->bFunClosed());
-  EXPECT_TRUE(script.boxes.empty());
+  // Each would leave a marker where it ran, were it ever run.
+  const std::string marker = utf8(dirs.root()) + "/installer-ran";
+  const std::string program = "#!/bin/sh\necho \"$0\" > '" + marker + "'\nexit 0\n# ";
+  const std::string bodies[] = {program + randomBytes(100037 - program.size()), "echo ran > '" + marker + "'\n"};
+  for (const std::string& body : bodies) {
+    TStartedPrograms started;
+    fs::remove(opened);
+    server.serve(kInstallerPath, {.body = body, .piece = 4096});
+    writeText(installer(), "an earlier download");
+    fs::permissions(installer(), fs::perms::owner_all);
+    script.boxes.clear();
+
+    runWindow([&] {
+      EXPECT_EQ(q(FAktualizacja->editDownloadLink->text()), server.url() + kInstallerPath);
+      EXPECT_EQ(q(FAktualizacja->editStatus->text()), "Pobieranie nowej wersji programu");
+      EXPECT_EQ(FAktualizacja->Postep->maximum(), static_cast<int>(body.size()));
+      EXPECT_EQ(FAktualizacja->Postep->value(), static_cast<int>(body.size()));
+      EXPECT_EQ(q(FAktualizacja->btnClose->text()), "Zainstaluj");
+      EXPECT_TRUE(FAktualizacja->btnClose->isEnabled());
+      EXPECT_TRUE(FAktualizacja->bDownloadDone);
+      EXPECT_EQ(readText(installer()), body);
+      EXPECT_FALSE(fs::exists(installer() + ".part"));
+      FAktualizacja->btnClose->click();
+    });
+    EXPECT_EQ(fs::status(installer()).permissions() &
+                  (fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec),
+              fs::perms::none);
+    EXPECT_EQ(script.boxes,
+              (std::vector<TShownBox> {
+                  {cp1250("Nowa wersja programu została pobrana do pliku:\n") + dirs.data() + "/aktualizacja/nowy.exe" +
+                       cp1250("\n\nProgram nie uruchamia pobranych plików. Program zainstalowany z pakietu "
+                              "aktualizuje systemowy menedżer pakietów."),
+                   "Aktualizacja", MB_OK | MB_ICONINFORMATION}}));
+    EXPECT_EQ(awaitFile(opened), utf8(dirs.data()) + "/aktualizacja\n");
+    // The program goes on, its window open.
+    EXPECT_FALSE(FGlowna->bCloseNoAsk);
+    EXPECT_FALSE(FGlowna->bFunClosed());
+    EXPECT_FALSE(FAktualizacja->isVisible());
+    // Whatever was started has ended, and nothing ran the download.
+    ASSERT_TRUE(started.bFunAwaitAllEnded());
+    EXPECT_FALSE(fs::exists(marker));
+  }
   EXPECT_EQ(server.requests().back().userAgent, "UPDATE CHECK");
 }
 
@@ -296,32 +328,6 @@ TEST_F(UpdateTest, AFailedDownloadLeavesNoFileAndOnlyClosesTheWindow) {
     EXPECT_FALSE(FGlowna->bFunClosed()) << c.what;
   }
   EXPECT_TRUE(script.boxes.empty());
-}
-
-// A whole download that is no program of this system (a text of shell
-// commands without a "#!" line, say) is never handed to a shell: it is not
-// started, the user is told, and the program goes on.
-TEST_F(UpdateTest, ADownloadThatIsNoProgramIsNotStartedThroughAShell) {
-  startServed();
-  TStartedPrograms started;
-  const std::string marker = utf8(dirs.root()) + "/shell-ran";
-  const std::string body = "echo ran > '" + marker + "'\n";
-  server.serve(kInstallerPath, {.body = body});
-  fs::create_directories(fs::path(installer()).parent_path());
-  runWindow([&] {
-    EXPECT_TRUE(FAktualizacja->bDownloadDone);
-    EXPECT_EQ(readText(installer()), body);
-    FAktualizacja->btnClose->click();
-  });
-  ASSERT_EQ(script.boxes.size(), 1u);
-  EXPECT_EQ(script.boxes[0].text, cp1250("Nie można uruchomić pobranego pliku instalacyjnego:\n") + dirs.data() +
-                                      "/aktualizacja/nowy.exe" + cp1250("\nKod błędu: ") + std::to_string(ENOEXEC));
-  EXPECT_EQ(script.boxes[0].flags, MB_OK | MB_ICONWARNING);
-  EXPECT_FALSE(FGlowna->bCloseNoAsk);
-  EXPECT_FALSE(FGlowna->bFunClosed());
-  // A shell that ran the download would have written the marker before it ended.
-  ASSERT_TRUE(started.bFunAwaitAllEnded());
-  EXPECT_FALSE(fs::exists(marker));
 }
 
 TEST_F(UpdateTest, TheWindowStaysOpenWhileItDownloads) {
