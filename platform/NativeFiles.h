@@ -56,14 +56,19 @@ bool fileWritable(const std::string& path);
 // and whether that file is somebody else's than this user's (a FAT stick,
 // where every file is the mount's). Where the folder takes no new file the
 // folder itself is asked for the locks. Found once per folder for the life
-// of the process; a kernel short of lock records, which answers ENOLCK for
-// a moment, is asked again before its answer counts.
+// of the process. A refusal in a shortage never decides: ENOLCK counts only
+// when it lasts longer than a kernel short of lock records refuses for a
+// moment, and not at all while a lock of a file of no folder is refused too
+// (nothing is kept then; the caller goes on as where locks are kept). A
+// folder that granted this process a lock (noteLockGranted) keeps locks.
 struct TFolderTraits {
   bool noLocks = false;
   bool noOwners = false;
 };
 TFolderTraits folderTraits(const std::string& path);  // the folder of `path`
 bool offersNoLocks(const std::string& path);
+// A lock of a file in the folder of `path` was granted.
+void noteLockGranted(const std::string& path);
 // Told once for each folder found to keep no locks (for the log).
 void setNoLocksNotice(std::function<void(const std::string& folder)> notice);
 // A part of a file name nobody can foresee (16 hex digits from the

@@ -48,16 +48,24 @@ bool TDocumentHold::lock(const std::string& path, int flags, short type, off_t s
     lock.l_whence = SEEK_SET;
     lock.l_start = start;
     lock.l_len = length;
-    while (::fcntl(fd_, kLockCommand, &lock) != 0) {
+    bool granted = true;
+    for (bool asked = false; ::fcntl(fd_, kLockCommand, &lock) != 0;) {
       const int error = errno;
       const bool refused = error == ENOLCK || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL;
       // A file system without locks holds nothing: the work goes on unheld,
-      // as its only user's.
-      if (refused && native::offersNoLocks(path)) break;
+      // as its only user's. A refusal anywhere else (a kernel short of lock
+      // records, in a folder that granted locks) is waited out and then
+      // told, never taken for leave to go on unheld.
+      if (refused && !asked && native::offersNoLocks(path)) {
+        granted = false;
+        break;
+      }
+      asked = asked || refused;
       if (!refused && error != EAGAIN && error != EACCES && error != EINTR) return fromErrno(why, error);
       if (std::chrono::steady_clock::now() >= until) return refused ? fromErrno(why, error) : busy(why);
       ::usleep(2000);
     }
+    if (granted) native::noteLockGranted(path);
     // The name may have gone to another file meanwhile (a save beside it
     // that held it renamed its new file there): that file is held instead,
     // so the caller sees the document as it is now.

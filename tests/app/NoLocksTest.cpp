@@ -12,6 +12,7 @@
 #include <QToolButton>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdarg>
@@ -25,6 +26,9 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string gNoLocksUnder;  // "" while every file system has its locks
+// The end of the moment for which the locks there are refused (a kernel
+// short of lock records); none: for as long as gNoLocksUnder is set.
+std::chrono::steady_clock::time_point gNoLocksUntil {};
 // One file whose locks the system refuses with ENOLCK (as a kernel short of
 // lock records does) so many more times; -1 for ever.
 std::string gRefusedFile;
@@ -32,6 +36,8 @@ int gRefusalsLeft = 0;
 
 bool refusedHere(int fd) {
   if (gNoLocksUnder.empty()) return false;
+  if (gNoLocksUntil != std::chrono::steady_clock::time_point {} && std::chrono::steady_clock::now() >= gNoLocksUntil)
+    return false;
   char target[PATH_MAX];
   const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
   return n > 0 && std::string(target, static_cast<size_t>(n)).rfind(gNoLocksUnder, 0) == 0;
@@ -105,6 +111,7 @@ class NoLocksTest : public StudentTest {
   }
   void TearDown() override {
     gNoLocksUnder.clear();
+    gNoLocksUntil = {};
     gRefusedFile.clear();
     StudentTest::TearDown();
   }
@@ -249,4 +256,93 @@ TEST_F(NoLocksTest, ALockTheSystemRefusesIsAskedForAgainNeverDropped) {
       EXPECT_TRUE(FGlowna->bDataModified);
     }
   }
+}
+
+// Two copies of the program save one class file at once while the kernel
+// refuses every lock in its folder, for a moment or for longer than a save
+// waits (short of lock records): the folder granted this copy its locks when
+// it opened the file, so the refusal is waited out and told, never taken for
+// a file system without locks. The other copy holds the file meanwhile:
+// this copy's "Zapisz" says the file is in use, or that the system did not
+// lock it, and only the other copy's save is told "saved". Once the
+// shortage is over, "Zapisz" saves.
+TEST_F(NoLocksTest, TwoSavesAtOnceWhileTheKernelIsShortOfLocksAreNeverBothSaved) {
+  const std::string document = share + "/klasa 2b żółć.sqtvk";
+  fs::rename(cp1250ToUtf8(makeDocumentFile({{"1", personalRows("Lis", "Anna", "1")}})), document);
+  script.fileNames = {chosenSystemName(document)};
+  FGlowna->OtworzPlikToolButtonClick();
+  ASSERT_EQ(roots(), (std::vector<std::string> {"Lis Anna"}));
+  const std::string tables = "select name from sqlite_master where type='table' order by name";
+  const std::string tail = cp1250("\n\nDane nie zostały zapisane.");
+  const std::string notLocked = cp1250("Błąd kopiowania pliku z\n") + tmp() + "\ndo:\n" + TSystemPath(document).text() +
+                                "\n" +
+                                cp1250("System nie zablokował pliku przed innymi użytkownikami (zabrakło mu blokad "
+                                       "albo dysk ich nie przyjął). Spróbuj ponownie za chwilę.\nKod błędu: 37") +
+                                tail;
+  const std::string inUse = cp1250("Plik jest używany przez inny program:\n") + TSystemPath(document).text() +
+                            cp1250("\nZamknij program, który go używa, i spróbuj ponownie.\nMożesz też zapisać dane w "
+                                   "innym pliku (\"Zapisz jako\").") +
+                            tail;
+  struct Case {
+    const char* what;
+    int momentMs;
+    std::string shown;
+  } cases[] = {
+      {"a moment shorter than the save's wait", 100, inUse},
+      {"longer than the save's wait", 2000, notLocked},
+  };
+  const std::string otherCopy = dirs.root() + "/druga kopia programu.tmp";
+  fs::copy_file(cp1250ToUtf8(makeDocumentFile({{"7", personalRows("Sowa", "Ewa", "7")}})), otherCopy);
+  int pesel = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    addStudent("Kot", std::to_string(pesel++));
+    // The other copy of the program (its working copy holds student "7"):
+    // its save holds the class file while it makes its new file.
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t other = ::fork();
+    if (other == 0) {
+      ::close(ready[0]);
+      ::close(go[1]);
+      vFunSetSaveStepHook([&](const std::string& step) {
+        char held = 1;
+        if (step == "made" && (::write(ready[1], &held, 1) != 1 || ::read(go[0], &held, 1) < 0)) ::_exit(5);
+      });
+      TFileFailure why;
+      ::_exit(bFunSaveDocument(TSystemPath(otherCopy), TSystemPath(document), why) ? 0 : 10 + why.systemError);
+    }
+    ::close(ready[1]);
+    ::close(go[0]);
+    char held = 0;
+    ASSERT_EQ(::read(ready[0], &held, 1), 1) << "the other copy's save ended early";
+    ::close(ready[0]);
+
+    script.boxes.clear();
+    gNoLocksUnder = share;
+    gNoLocksUntil = std::chrono::steady_clock::now() + std::chrono::milliseconds(c.momentMs);
+    FGlowna->SaveButton->click();
+    const bool savedHere = script.boxes.empty();
+    ::close(go[1]);
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    const bool savedThere = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    gNoLocksUnder.clear();
+    gNoLocksUntil = {};
+    EXPECT_FALSE(savedHere && savedThere) << "both copies were told \"saved\"";
+    EXPECT_TRUE(savedThere) << "the other copy ended with " << status;
+    ASSERT_EQ(script.boxes.size(), 1u) << shownBoxes();
+    EXPECT_EQ(script.boxes[0].text, c.shown);
+    EXPECT_TRUE(FGlowna->bDataModified);
+    EXPECT_EQ(sqlRowsAt(document, tables, false), (Rows {{"PESEL7"}}));
+    EXPECT_FALSE(platform::native::offersNoLocks(document));
+  }
+  // The shortage is over: "Zapisz jako" onto the file (the other copy saved
+  // it meanwhile), "Tak" to replacing it, saves.
+  script.boxes.clear();
+  script.answers = {IDYES};
+  script.fileNames = {chosenSystemName(document)};
+  FGlowna->findComponentAs<QAction>("Zapiszjako1")->trigger();
+  EXPECT_EQ(sqlRowsAt(document, tables, false).size(), roots().size());
 }
