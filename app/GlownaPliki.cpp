@@ -77,6 +77,9 @@ void TFGlowna::vFunConnectFileCommands() {
 TSystemPath TFGlowna::strFunOtwartyPlik() const { return StatusBar->SimplePath(); }
 
 bool TFGlowna::bFunWczytajPlikSwiadectw(const TSystemPath& path) {
+  // The window takes no click until the tree shows the file (or a box says
+  // why it does not): a file of many students takes seconds.
+  const TBusyCursor busy;
   const std::string fun = "bFunWczytajPlikSwiadectw()";
   const TSystemPath tmp = workingCopy(DataStore);
   // The file is copied and checked beside the working copy; only a good

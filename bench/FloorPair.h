@@ -3,8 +3,10 @@
 // SQLite and bare Qt that gives the same result, in the same iteration, so
 // both see the same machine and the same caches. The benchmark's own time
 // is the program's; the medians of both and their ratio are its counters.
-// A floor that is not faster than the work it bounds bounds nothing: that
-// is told on stderr as "FLOOR NOT FASTER: <name> ...".
+// A line for people goes to stderr, so that stdout carries only what Google
+// Benchmark prints (JSON with --benchmark_format=json). A floor that is not
+// faster than the work it bounds bounds nothing: that is told on stderr as
+// "FLOOR NOT FASTER: <name> ...".
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,8 +45,8 @@ struct TSamples {
     floor.push_back(msSince(start));
   }
 
-  // The counters and one line on stdout; the line on stderr when the floor
-  // is not faster. name says the work (and its size, where it has one);
+  // The counters and one line on stderr, and another when the floor is not
+  // faster. name says the work (and its size, where it has one);
   // prefix, the counters of a work's second floor (or second measure); unit,
   // what the samples measure (milliseconds, or MB of memory).
   void report(benchmark::State& state, const std::string& name, const std::string& prefix = "",
@@ -54,9 +56,8 @@ struct TSamples {
     state.counters[prefix + "program_" + unit] = p;
     state.counters[prefix + "floor_" + unit] = f;
     state.counters[prefix + "ratio"] = ratio;
-    std::printf("%-28s program %9.3f %s  floor %9.3f %s  ratio %5.2f\n", name.c_str(), p, unit.c_str(), f,
-                unit.c_str(), ratio);
-    std::fflush(stdout);
+    std::fprintf(stderr, "%-28s program %9.3f %s  floor %9.3f %s  ratio %5.2f\n", name.c_str(), p, unit.c_str(), f,
+                 unit.c_str(), ratio);
     if (!(f < p))
       std::fprintf(stderr, "FLOOR NOT FASTER: %s program %.3f %s floor %.3f %s\n", name.c_str(), p, unit.c_str(), f,
                    unit.c_str());

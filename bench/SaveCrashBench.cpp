@@ -944,9 +944,8 @@ void BM_SaveBesideAPlant(benchmark::State& state) {
   state.counters["falsified"] = static_cast<double>(falsified);
   state.counters["hung"] = static_cast<double>(hung);
   state.counters["other"] = static_cast<double>(other);
-  std::printf("planted %-8s %-20s saved %3ld refused %3ld falsified %3ld hung %3ld other %3ld\n", kPlantNames[plant],
-              kSaveNames[save], asSaved, refused, falsified, hung, other);
-  std::fflush(stdout);
+  std::fprintf(stderr, "planted %-8s %-20s saved %3ld refused %3ld falsified %3ld hung %3ld other %3ld\n",
+               kPlantNames[plant], kSaveNames[save], asSaved, refused, falsified, hung, other);
 }
 BENCHMARK(BM_SaveBesideAPlant)
     ->ArgsProduct({{kJournal, kFifo, kLink}, {kBeside, kInPlace, kSaveAs}})

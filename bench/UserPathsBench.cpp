@@ -7,10 +7,11 @@
 //            widgets, and the student's table replaced in one transaction,
 //            the rows through one prepared statement; and a floor with the
 //            statements the program must run, each row inserted by a
-//            statement of its own text (see floorSave);
+//            statement of its own text (see floorSave); both on a
+//            connection kept from click to click;
 //   select   a document chosen in the tree: the student loaded into the 23
 //            holders and the certificate previewed; floor: the student's
-//            rows read, the texts of bare widgets of the same number set
+//            rows read on a connection kept from click to click, the texts of bare widgets of the same number set
 //            where they change, the layout's texts drawn onto two page
 //            pictures, those put over the two backgrounds (decoded once) on
 //            two canvases kept from round to round, and the page repainted;
@@ -31,9 +32,11 @@
 //            renamed over a document of the same size, the folder flushed
 //            (see floorZapisz).
 //
-// Every work on documents of 50, 500 and 2000 students, each student's
-// table as large as that of a filled class (every form's sample values). Each benchmark reports the medians of the program
-// and of the floor and their ratio as counters (FloorPair.h).
+// Every work on documents of 50, 500 and 2000 students (the clicks, select
+// and save, also of 5000), each student's table as large as that of a
+// filled class (every form's sample values). Each benchmark reports the
+// medians of the program and of the floor and their ratio as counters, and
+// a line for people on stderr (FloorPair.h).
 #include "FloorPair.h"
 #include "app/DaneUczniaUnit.h"
 #include "app/GlownaUnit.h"
@@ -204,8 +207,13 @@ class TBarePage : public QWidget {
 struct TWorld {
   std::string root;
   std::unique_ptr<TScriptedDialogs> dialogs;
-  std::map<int, std::string> documents;  // students -> file (UTF-8)
+  std::vector<Row> sample;               // one student's rows
+  std::map<int, std::string> documents;  // students -> file (UTF-8), made when first asked for
   int opened = 0;                        // students of the document open now
+  // The floors' own copy of the working copy, on a connection they keep as
+  // the program keeps its own: the save's floor writes there, so that the
+  // program and its floor never make each other read the schema again.
+  sqlite3* floorDb = nullptr;
   std::vector<QObject*> valueFields;     // every value field of the 23 holders
   QImage background1, background2;       // the floor's backgrounds, decoded once
   QImage canvas[2];                      // the floor's pages, kept between rounds
@@ -246,13 +254,9 @@ struct TWorld {
     QApplication::processEvents();
 
     FDaneUcznia->vFunClearFormData();
-    const std::vector<Row> sample = sampleRows();
-    for (int count : {50, 500, 2000}) {
-      documents[count] = root + "/klasa " + std::to_string(count) + " uczniów.sqtvk";
-      writeDocument(documents[count], sample, count);
-    }
-    std::printf("documents: %zu rows and %.0f KB a student\n", sample.size(),
-                static_cast<double>(fs::file_size(documents[500])) / 500 / 1024);
+    sample = sampleRows();
+    std::fprintf(stderr, "documents: %zu rows and %.0f KB a student\n", sample.size(),
+                 static_cast<double>(fs::file_size(document(50))) / 50 / 1024);
     bareForm = std::make_unique<QWidget>();
     auto collect = [this](const TComponentRegistry& form, const std::string& tag) {
       for (int i = 0; i < form.ComponentCount(); ++i) {
@@ -293,17 +297,31 @@ struct TWorld {
     QApplication::processEvents();
   }
   ~TWorld() {
+    sqlite3_close(floorDb);
     dialogs.reset();
     fs::remove_all(root);
   }
 
   std::string workingCopy() { return strFunGetTmpFilePath(&FGlowna->DataStore).bytes(); }
 
+  // The document of `count` students, made the first time it is asked for.
+  const std::string& document(int count) {
+    if (const auto made = documents.find(count); made != documents.end()) return made->second;
+    const std::string path = root + "/klasa " + std::to_string(count) + " uczniów.sqtvk";
+    writeDocument(path, sample, count);
+    return documents[count] = path;
+  }
+
   void open(int count) {
     if (opened == count) return;
-    if (!FGlowna->bFunWczytajPlikSwiadectw(TSystemPath(documents.at(count)))) throw std::runtime_error("open failed");
+    if (!FGlowna->bFunWczytajPlikSwiadectw(TSystemPath(document(count)))) throw std::runtime_error("open failed");
     QApplication::processEvents();
     opened = count;
+    sqlite3_close(floorDb);
+    const std::string copy = root + "/floor working copy.sqtvk";
+    fs::copy_file(workingCopy(), copy, fs::copy_options::overwrite_existing);
+    floorDb = openDb(copy);
+    exec(floorDb, "select count(*) from sqlite_master");  // its schema read, as the program's connection has
   }
 };
 
@@ -351,9 +369,7 @@ std::string quotesDoubled(const std::string& text) {
   return doubled;
 }
 
-void floorSave(const std::string& file, const std::string& table, const std::vector<TDataRecord>& rows,
-               bool prescribed) {
-  sqlite3* db = openDb(file);
+void floorSave(sqlite3* db, const std::string& table, const std::vector<TDataRecord>& rows, bool prescribed) {
   exec(db, "begin transaction;");
   exec(db, "drop table `" + table + "`");
   exec(db, "create table `" + table + "`( id TEXT, comp_name TEXT, value TEXT )");
@@ -375,11 +391,9 @@ void floorSave(const std::string& file, const std::string& table, const std::vec
     sqlite3_finalize(insert);
   }
   exec(db, "commit transaction;");
-  sqlite3_close(db);
 }
 
-std::vector<Row> floorReadStudent(const std::string& file, const std::string& table) {
-  sqlite3* db = openDb(file);
+std::vector<Row> floorReadStudent(sqlite3* db, const std::string& table) {
   sqlite3_stmt* q = nullptr;
   check(sqlite3_prepare_v2(db, ("select id, comp_name, value from `" + table + "`").c_str(), -1, &q, nullptr), db,
         "select");
@@ -393,7 +407,6 @@ std::vector<Row> floorReadStudent(const std::string& file, const std::string& ta
     rows.push_back(std::move(r));
   }
   sqlite3_finalize(q);
-  sqlite3_close(db);
   return rows;
 }
 
@@ -507,7 +520,6 @@ void BM_Save(benchmark::State& state) {
   // A student in the middle of the tree, loaded as a click loads it.
   FGlowna->TreeView->setCurrentItem(documentNode(count / 2));
   const std::string table = FGlowna->strFunTabelaZDrzewa();
-  const std::string file = w.workingCopy();
   TSamples samples, prescribed;
   std::vector<double> collect, wait;
   for (auto _ : state) {
@@ -522,7 +534,7 @@ void BM_Save(benchmark::State& state) {
     for (TSamples* floor : {&samples, &prescribed}) {
       start = Clock::now();
       benchmark::DoNotOptimize(readValueFields());
-      floorSave(file, table, FGlowna->CertDataList, floor == &prescribed);
+      floorSave(w.floorDb, table, FGlowna->CertDataList, floor == &prescribed);
       floor->floor.push_back(msSince(start));
     }
 
@@ -542,18 +554,18 @@ void BM_Save(benchmark::State& state) {
   }
   state.counters["collect_ms"] = bench::median(collect);
   state.counters["wait_window_ms"] = bench::median(wait);
-  std::printf("  of it: rows collected %.2f ms, wait window %.2f ms\n", bench::median(collect), bench::median(wait));
+  std::fprintf(stderr, "  of it: rows collected %.2f ms, wait window %.2f ms\n", bench::median(collect),
+               bench::median(wait));
   samples.report(state, sized("save", state));
   prescribed.report(state, sized("save, floor prescribed", state), "prescribed_");
 }
-BENCHMARK(BM_Save)->Arg(50)->Arg(500)->Arg(2000)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Save)->Arg(50)->Arg(500)->Arg(2000)->Arg(5000)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Select(benchmark::State& state) {
   TWorld& w = world();
   const int count = static_cast<int>(state.range(0));
   w.open(count);
   const std::vector<TCalibRecord> layout = layoutOf(dkKlasaIa);
-  const std::string file = w.workingCopy();
   const QRectF pageArea(kPreviewLeft, kPreviewTop, kPreviewRight - kPreviewLeft, kPreviewBottom - kPreviewTop);
   TSamples samples;
   int turn = 0;
@@ -569,7 +581,7 @@ void BM_Select(benchmark::State& state) {
 
     const std::string table = FGlowna->strFunTabelaZDrzewa();
     start = Clock::now();
-    const std::vector<Row> rows = floorReadStudent(file, table);
+    const std::vector<Row> rows = floorReadStudent(w.floorDb, table);
     floorSetTexts(rows);
     const std::vector<TFloorItem> items = floorItems(layout, rows, false);
     QPicture pages[2];
@@ -589,7 +601,7 @@ void BM_Select(benchmark::State& state) {
   }
   samples.report(state, sized("select", state));
 }
-BENCHMARK(BM_Select)->Arg(50)->Arg(500)->Arg(2000)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Select)->Arg(50)->Arg(500)->Arg(2000)->Arg(5000)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Both sides, A4, as the print dialog prints into a file.
 const TEdges kSide1 {0, 0, 210, 297};
@@ -602,7 +614,7 @@ void BM_PrintPdf(benchmark::State& state) {
   FGlowna->TreeView->setCurrentItem(documentNode(count / 2));
   const std::string table = FGlowna->strFunTabelaZDrzewa();
   const std::vector<TCalibRecord> layout = layoutOf(dkKlasaIa);
-  const std::vector<Row> rows = floorReadStudent(w.workingCopy(), table);
+  const std::vector<Row> rows = floorReadStudent(w.floorDb, table);
   const QString programPdf = QString::fromStdString(w.root + "/program.pdf");
   const QString floorPdf = QString::fromStdString(w.root + "/floor.pdf");
   TSamples samples;
@@ -781,7 +793,7 @@ void floorShow(QTreeWidget& tree, const QList<QTreeWidgetItem*>& students) {
 void BM_Open(benchmark::State& state) {
   TWorld& w = world();
   const int count = static_cast<int>(state.range(0));
-  const std::string& document = w.documents.at(count);
+  const std::string& document = w.document(count);
   const std::string copy = w.root + "/floor-copy.sqtvk", next = copy + ".next";
   TSamples plain, checked;
   for (auto _ : state) {
@@ -789,7 +801,7 @@ void BM_Open(benchmark::State& state) {
     if (!FGlowna->bFunWczytajPlikSwiadectw(TSystemPath(document))) throw std::runtime_error("open failed");
     QApplication::processEvents();
     const double program = msSince(start);
-    w.opened = count;
+    w.opened = 0;  // the floors' copy is another document's: the next work opens again
     state.SetIterationTime(program / 1000);
     plain.program.push_back(program);
     checked.program.push_back(program);
@@ -855,7 +867,7 @@ void BM_Zapisz(benchmark::State& state) {
   TWorld& w = world();
   const int count = static_cast<int>(state.range(0));
   w.open(count);
-  const std::string& document = w.documents.at(count);
+  const std::string& document = w.document(count);
   FGlowna->StatusBar->setSimplePath(TSystemPath(document));
   FGlowna->TreeView->setCurrentItem(documentNode(count / 2));
   QApplication::processEvents();
@@ -894,7 +906,7 @@ void BM_Zapisz(benchmark::State& state) {
     sums.push_back(msSince(start));
   }
   state.counters["checksum_ms"] = bench::median(sums);
-  std::printf("  of it: one checksum of the document %.2f ms\n", bench::median(sums));
+  std::fprintf(stderr, "  of it: one checksum of the document %.2f ms\n", bench::median(sums));
   std::remove(floorDocument.c_str());
   samples.report(state, sized("Zapisz", state));
 }
@@ -987,7 +999,7 @@ void BM_OpenPeakMemory(benchmark::State& state) {
     QProcess child;
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(),
-                {QString::fromLatin1(kPeakArgument) + kind, QString::fromStdString(w.documents.at(count)),
+                {QString::fromLatin1(kPeakArgument) + kind, QString::fromStdString(w.document(count)),
                  QString::fromStdString(w.root)});
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
       throw std::runtime_error(std::string(kind) + " child failed: " + child.readAllStandardError().right(400).toStdString());

@@ -166,8 +166,22 @@ sqlite3_int64 CppSQLite3Query::int64At(int index) {
 CppSQLite3DB::CppSQLite3DB() : mpDB(nullptr), mnBusyTimeoutMs(60000) {}
 
 CppSQLite3DB::~CppSQLite3DB() {
-  if (mpDB) sqlite3_close(mpDB);
+  if (mpDB) sqlite3_close_v2(mpDB);
   mpDB = nullptr;
+}
+
+std::string CppSQLite3DB::fileHeader() const {
+  sqlite3_file* file = nullptr;
+  if (!mpDB || sqlite3_file_control(mpDB, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+      !file->pMethods)
+    return {};
+  std::string header(100, '\0');
+  return file->pMethods->xRead(file, header.data(), static_cast<int>(header.size()), 0) == SQLITE_OK ? header
+                                                                                                       : std::string();
+}
+
+bool CppSQLite3DB::isIdle() const {
+  return mpDB && sqlite3_get_autocommit(mpDB) != 0 && sqlite3_next_stmt(mpDB, nullptr) == nullptr;
 }
 
 void CppSQLite3DB::openFile(const TSystemPath& path) {

@@ -93,7 +93,9 @@ class CppSQLite3DB {
   CppSQLite3DB();
   CppSQLite3DB(const CppSQLite3DB&) = delete;
   CppSQLite3DB& operator=(const CppSQLite3DB&) = delete;
-  virtual ~CppSQLite3DB();  // closes; a failing close is swallowed
+  // Closes; a statement still open keeps SQLite's side of it until the
+  // statement ends.
+  virtual ~CppSQLite3DB();
 
   // Opens (creating when missing) the database at the path.
   void openFile(const TSystemPath& path);
@@ -119,6 +121,13 @@ class CppSQLite3DB {
   void requireOpen() const;
 
   bool isOpen() const { return mpDB != nullptr; }
+  // Open, with no transaction and no statement of its own under way: it
+  // holds no lock on its file.
+  bool isIdle() const;
+  // The first 100 bytes of the main database file as they stand now (its
+  // header: change counter, size, schema cookie, ...), read through the
+  // connection's own descriptor; empty when it cannot be read.
+  std::string fileHeader() const;
   // Copies the whole committed state of source's main database into this
   // one in one transaction (SQLite's online backup); a hot journal of the
   // source is rolled back first, as for any reader.

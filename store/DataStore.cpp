@@ -9,6 +9,8 @@
 
 #include <exception>
 
+#include <sys/stat.h>
+
 // ---------------------------------------------------------------- error text
 
 void TErrorStream::clear() {
@@ -32,6 +34,67 @@ std::string TErrorStream::str() const {
 bool TErrorStream::empty() const {
   std::lock_guard lock(mutex_);
   return text_.empty();
+}
+
+// ---------------------------------------------------------------- the working copy's connection
+
+namespace {
+
+// The file a name leads to now, and who may write it; false when none.
+bool identityOf(const TSystemPath& path, dev_t& device, ino_t& inode, mode_t& mode) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return false;
+  device = st.st_dev;
+  inode = st.st_ino;
+  mode = st.st_mode;
+  return true;
+}
+
+}  // namespace
+
+CppSQLite3DB& TKeptConnection::dbFunConnectionTo(const TSystemPath& path) {
+  dev_t device = 0;
+  ino_t inode = 0;
+  mode_t mode = 0;
+  const bool named = identityOf(path, device, inode, mode);
+  // A file whose access changed is opened anew, as SQLite opens it now
+  // (read-only, when it may no longer be written).
+  if (db_ && (path.bytes() != path_ || !named || device != device_ || inode != inode_ || mode != mode_ ||
+              db_->fileHeader() != header_))
+    vFunLetGo();
+  if (db_) return *db_;
+  auto db = std::make_unique<CppSQLite3DB>();
+  db->openFile(path);
+  ++opened_;
+  // The file the connection holds open is the one the name leads to right
+  // after the open: the data folder is the user's alone.
+  if (!identityOf(path, device_, inode_, mode_)) throw CppSQLite3Exception(SQLITE_CANTOPEN, "the working copy is gone");
+  path_ = path.bytes();
+  db_ = std::move(db);
+  return *db_;
+}
+
+void TKeptConnection::vFunAfterUse() {
+  if (db_ && !db_->isIdle()) vFunLetGo();
+  if (db_) header_ = db_->fileHeader();
+}
+
+void TKeptConnection::vFunLetGo() {
+  std::unique_ptr<CppSQLite3DB> db = std::move(db_);
+  path_.clear();
+  if (!db) return;
+  try {
+    db->closeFile();
+  } catch (const CppSQLite3Exception&) {
+    // The destructor lets SQLite close it once its last statement ends.
+  }
+}
+
+bool bFunIsWorkingCopy(const TSystemPath& path) {
+  if (path.name() != "data_tmp.tmp") return false;
+  TSystemPath folder;
+  std::string ignored;
+  return bFunFindMainDir(folder, ignored) && path.folder() == folder;
 }
 
 // ---------------------------------------------------------------- log

@@ -1,8 +1,12 @@
 #pragma once
 // The one data-store object, the error convention of the data-store
 // operations, and the error log "logs.sqdb".
+#include "store/CppSQLite3.h"
 #include "store/Records.h"
 
+#include <sys/types.h>
+
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -27,6 +31,48 @@ class TErrorStream {
   std::string text_;
 };
 
+// The one SQLite connection the data store keeps to its working copy, for
+// as long as the working copy's name leads to the very file the connection
+// is open on: opening a connection parses the schema of every student's
+// table, so a connection per operation would make every click cost as much
+// as the school is large. Every operation still reads and writes the file
+// itself (SQLite keeps no rows between transactions that it does not check
+// against the file), and between operations the connection holds no
+// transaction, no statement and no lock: a save may copy the file's bytes
+// and another connection may write it at any moment. A working copy put in
+// place anew (an open, a new document, a deletion) is another file: the
+// name no longer leads to the file the connection holds open (whose inode
+// cannot be given to another file while it is held), and the next
+// operation opens a connection to the new one; nothing is ever written
+// through a connection to a working copy that has been replaced. A file
+// whose header changed since the last operation's end, other than through
+// SQLite (which tells its other connections by the header), is opened anew
+// too.
+class TKeptConnection {
+ public:
+  // The kept connection when it is open on the file `path` names now, else
+  // a new one to `path` (the former closed). Throws CppSQLite3Exception.
+  CppSQLite3DB& dbFunConnectionTo(const TSystemPath& path);
+  // After an operation: a connection left holding a transaction or a
+  // statement (a failure half-way) is closed, which rolls it back.
+  void vFunAfterUse();
+  // Closes the connection (the next operation opens one again).
+  void vFunLetGo();
+  // How many connections have been opened to a working copy so far.
+  int iFunOpened() const { return opened_; }
+  // Held by an operation for as long as it uses the connection.
+  std::recursive_mutex Mutex;
+
+ private:
+  std::unique_ptr<CppSQLite3DB> db_;
+  std::string path_;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  mode_t mode_ = 0;
+  std::string header_;  // the file's header as the last operation left it
+  int opened_ = 0;
+};
+
 class TDataStore {
  public:
   TErrorStream ErrorStream;
@@ -41,7 +87,13 @@ class TDataStore {
   // Held across "rewrite the error text, then log it" so two threads'
   // reports never mix; recursive, so a report may nest inside a caller's.
   std::recursive_mutex ReportMutex;
+
+  // The connection to the working copy (the data folder's "data_tmp.tmp").
+  TKeptConnection WorkingCopy;
 };
+
+// Whether `path` is the working copy of the data folder of this user.
+bool bFunIsWorkingCopy(const TSystemPath& path);
 
 // Appends one entry whose text is the current content of ErrorStream:
 // kind 0 into table `error`, kind 1 into `info`. Never fails towards the

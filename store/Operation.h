@@ -26,11 +26,28 @@ inline bool bFunRequireFile(TDataStore* DataStore, const TSystemPath& path, std:
 // reported as describe(exception, connection), once the connection is
 // closed, under logFun (not logged when logFun is empty). The body reports
 // its own failures and returns false for them.
+// The working copy is worked on through the data store's kept connection
+// (TKeptConnection), which the body finds as it left it: no transaction,
+// no statement; a failure closes it.
 template <class Describe, class Body>
 bool bFunRunOnDatabaseTold(TDataStore* DataStore, const TSystemPath& path, const std::string& logFun,
                            Describe&& describe, Body&& body) {
   std::string message;
-  {
+  if (bFunIsWorkingCopy(path)) {
+    TKeptConnection& kept = DataStore->WorkingCopy;
+    std::lock_guard lock(kept.Mutex);
+    CppSQLite3DB* db = nullptr;
+    try {
+      db = &kept.dbFunConnectionTo(path);
+      const bool ok = body(*db);
+      kept.vFunAfterUse();
+      return ok;
+    } catch (const CppSQLite3Exception& e) {
+      static const CppSQLite3DB none;
+      message = describe(e, db ? *db : none);
+      kept.vFunLetGo();
+    }
+  } else {
     CppSQLite3DB db;
     try {
       db.openFile(path);

@@ -4,6 +4,7 @@
 #include "toolkit/Components.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -145,9 +147,35 @@ int TScriptedDialogs::answerBox(const TShownBox& box) {
   }
 }
 
+TBusyCursor::TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+TBusyCursor::~TBusyCursor() { QApplication::restoreOverrideCursor(); }
+
+namespace {
+
+// The cursors the program put over its windows, lifted while a box is
+// shown (the user must see the box takes clicks) and put back afterwards.
+class TCursorsLifted {
+ public:
+  TCursorsLifted() {
+    for (; QApplication::overrideCursor(); QApplication::restoreOverrideCursor())
+      lifted_.push_back(*QApplication::overrideCursor());
+  }
+  ~TCursorsLifted() {
+    for (auto cursor = lifted_.rbegin(); cursor != lifted_.rend(); ++cursor) QApplication::setOverrideCursor(*cursor);
+  }
+  TCursorsLifted(const TCursorsLifted&) = delete;
+  TCursorsLifted& operator=(const TCursorsLifted&) = delete;
+
+ private:
+  std::vector<QCursor> lifted_;
+};
+
+}  // namespace
+
 int MessageBox(const std::string& text, const std::string& caption, int flags) {
   int result = IDCANCEL;
   onGui([&] {
+    const TCursorsLifted lifted;
     result = gScript ? gScript->answerBox({text, caption, flags}) : realMessageBox(text, caption, flags);
   });
   return result;

@@ -29,6 +29,17 @@ constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, ID
 // waits for the answer.
 int MessageBox(const std::string& text, const std::string& caption, int flags);
 
+// The busy cursor over every window of the program for as long as it lives,
+// for work on the window's thread that the user waits for (the window takes
+// no click meanwhile); a message box shown meanwhile has the ordinary one.
+class TBusyCursor {
+ public:
+  TBusyCursor();
+  ~TBusyCursor();
+  TBusyCursor(const TBusyCursor&) = delete;
+  TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
+
 // The text prompt: true with the typed text in `value` (which also gives
 // the starting text) when the user confirms.
 bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value);

@@ -4,12 +4,16 @@
 #include "app/WaitUnit.h"
 #include "forms/DocumentForms.h"
 #include "forms/FormUnits.h"
+#include "store/StudentTables.h"
 
+#include <QCursor>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QScrollBar>
 
 #include <algorithm>
+#include <fstream>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -683,4 +687,60 @@ TEST_F(HoldersTest, AStudentLoadedAfterAnotherShowsWhatItShowsLoadedAlone) {
   EXPECT_EQ(shown(), zych);
   select(0);
   EXPECT_EQ(shown(), zieba);
+}
+
+// Clicks in the tree and OKs in a form read and write the working copy on
+// one connection, whatever the school's size: it is opened once after the
+// file is opened, and again only when another working copy takes its place.
+TEST_F(StudentTest, SelectsAndOksWorkOnOneConnectionUntilAnotherFileIsOpened) {
+  const auto opened = [] { return FGlowna->DataStore.WorkingCopy.iFunOpened(); };
+  open(makeDocumentFile({{"1", personalRows("Adamska", "Ola", "1")},
+                         {"2", personalRows("Baran", "Piotr", "2")},
+                         {"3", personalRows("Cicha", "Ewa", "3")}}));
+  const int atOpen = opened();
+  script.answers = {IDNO, IDNO, IDNO, IDNO, IDNO, IDNO};  // no school template now
+  for (int round = 0; round < 2; ++round)
+    for (int student = 0; student < 3; ++student) {
+      select(student, 0);
+      runShown([] { FGlowna->EdytujSwiadectwoToolButtonClick(); },
+               [](QDialog* form) {
+                 auto* ok = form->findChild<QPushButton*>("OKButton");
+                 ASSERT_NE(ok, nullptr);
+                 QTest::mouseClick(ok, Qt::LeftButton);
+               });
+    }
+  EXPECT_EQ(opened() - atOpen, 1);
+  EXPECT_EQ(tables(), (std::vector<std::string> {"PESEL1", "PESEL2", "PESEL3"}));  // each saved anew
+  EXPECT_EQ(script.boxes.size(), 6u) << shownBoxes();  // the template offers, no failure
+
+  // Another file put in place of the working copy is read, on a connection of its own.
+  open(makeDocumentFile({{"4", personalRows("Dudek", "Jan", "4")}}, "inna klasa.sqtvk"));
+  select(0, 0);
+  EXPECT_EQ(text(FDaneUcznia->Nazwisko_DATA_EDIT), "Dudek");
+  EXPECT_EQ(opened() - atOpen, 2);
+}
+
+// The open shows the busy cursor for as long as it works, and a box it
+// shows (a file it refuses) the ordinary cursor; afterwards none is left.
+TEST_F(StudentTest, TheOpenShowsTheBusyCursorUntilItEndsAndNotOverItsBoxes) {
+  std::vector<Qt::CursorShape> whileListed, overBoxes;
+  const auto shape = [] {
+    const QCursor* cursor = QApplication::overrideCursor();
+    return cursor ? cursor->shape() : Qt::ArrowCursor;
+  };
+  vFunSetStudentNameReadHook([&](std::size_t) { whileListed.push_back(shape()); });
+  script.onBox = [&](const TShownBox&) { overBoxes.push_back(shape()); };
+  open(makeDocumentFile({{"1", personalRows("Adamska", "Ola", "1")}}));
+  vFunSetStudentNameReadHook(nullptr);
+  EXPECT_EQ(roots(), std::vector<std::string> {"Adamska Ola"});
+  ASSERT_FALSE(whileListed.empty());
+  EXPECT_EQ(whileListed.front(), Qt::WaitCursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+  const std::string notADocument = documentPath("notatki.sqtvk");
+  std::ofstream(cp1250ToUtf8(notADocument)) << "to nie jest plik uczniów";
+  EXPECT_FALSE(FGlowna->bFunWczytajPlikSwiadectw(TSystemPath::fromText(notADocument)));
+  ASSERT_EQ(overBoxes.size(), 1u) << shownBoxes();
+  EXPECT_EQ(overBoxes.front(), Qt::ArrowCursor);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -4,6 +4,7 @@
 #include "store/CppSQLite3.h"
 
 #include <filesystem>
+#include <functional>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -312,4 +313,41 @@ TEST_F(StudentTablesTest, FailedReplaceLeavesTheOldRows) {
   const std::string missing = data + "/brak.sqtvk";
   EXPECT_FALSE(bFunReplaceStudent(&ds, TSystemPath::fromText(missing), "", "PESEL1", {}));
   expectFailure("Plik nie istnieje: \n" + missing, "bFunReplaceStudent()");
+}
+
+// The working copy is worked on through one connection the data store
+// keeps; a file put in its place (renamed over it, as an open does, or made
+// anew after a deletion) is the one read and written from then on, never
+// the one the connection held.
+TEST_F(StudentTablesTest, AWorkingCopyPutInPlaceAnewIsTheOneWorkedOn) {
+  const std::pair<const char*, std::function<void()>> replacements[] = {
+      {"renamed over it",
+       [this] {
+         const TSystemPath next(file.bytes() + ".next");
+         sqlExec(next, "create table `PESEL9`( id TEXT, comp_name TEXT, value TEXT );");
+         fs::rename(next.bytes(), file.bytes());
+       }},
+      {"deleted and made anew",
+       [this] {
+         fs::remove(file.bytes());
+         sqlExec(file, "create table `PESEL9`( id TEXT, comp_name TEXT, value TEXT );");
+       }},
+  };
+  for (const auto& [how, replace] : replacements) {
+    SCOPED_TRACE(how);
+    ASSERT_TRUE(bFunSaveCertData(&ds, file, "PESEL1", student("A", "B")));
+    const int opened = ds.WorkingCopy.iFunOpened();
+    EXPECT_EQ(load("PESEL1").size(), student("A", "B").size());
+    EXPECT_EQ(ds.WorkingCopy.iFunOpened(), opened);  // the same connection
+
+    replace();
+    ASSERT_TRUE(bFunSaveCertData(&ds, file, "PESEL2", student("C", "D")));
+    std::vector<std::string> tables;
+    ASSERT_TRUE(bFunGetTableList(&ds, file, tables));
+    EXPECT_EQ(tables, (std::vector<std::string> {"PESEL9", "PESEL2"}));
+    EXPECT_EQ(stored("PESEL2"), asRows(student("C", "D")));
+    EXPECT_EQ(ds.WorkingCopy.iFunOpened(), opened + 1);
+    ASSERT_TRUE(bFunDeleteTable(&ds, file, "PESEL2"));
+    ASSERT_TRUE(bFunDeleteTable(&ds, file, "PESEL9"));
+  }
 }
