@@ -9,6 +9,8 @@
 #include "render/Pages.h"
 
 #include <QCheckBox>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -16,6 +18,14 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <tuple>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,6 +101,87 @@ void vFunDrawBlankTexts(const TFormBase* form, int side, const std::vector<TCali
   }
 }
 
+// How many times a layout was read from the calibration file: what was
+// drawn after one read is drawn the same until the next.
+unsigned long layoutReads = 0;
+
+// What tells one state of the calibration file from another: the file its
+// name leads to and its header, whose change counter every write through
+// SQLite moves. False when it cannot be read.
+struct TFileState {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  std::string header;
+  bool operator==(const TFileState&) const = default;
+};
+
+bool stateOf(const TSystemPath& file, TFileState& state) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  state.header.assign(100, '\0');
+  const bool read = ::fstat(fd, &st) == 0 && ::pread(fd, state.header.data(), state.header.size(), 0) >= 0;
+  ::close(fd);
+  state.device = st.st_dev;
+  state.inode = st.st_ino;
+  state.size = st.st_size;
+  return read;
+}
+
+// A layout's rows as the calibration file holds them: read from the file
+// again only when the file is no longer in the state it was read in, so a
+// click on another student does not read the same layout again.
+bool bFunLayoutRows(TDataStore* DataStore, const TSystemPath& file, const std::string& table,
+                    std::vector<TCalibRecord>& rows) {
+  struct TRead {
+    TFileState state;
+    std::vector<TCalibRecord> rows;
+  };
+  static std::map<std::pair<std::string, std::string>, TRead> read;
+  const auto key = std::make_pair(file.bytes(), table);
+  TFileState now;
+  const bool known = stateOf(file, now);
+  if (const auto kept = read.find(key); known && kept != read.end() && kept->second.state == now) {
+    rows = kept->second.rows;
+    return true;
+  }
+  read.erase(key);
+  ++layoutReads;
+  if (!bFunCalibLoadData(DataStore, file, table, rows)) return false;
+  // Read after its state: a write in between makes the next state differ.
+  if (known) read[key] = {now, rows};
+  return true;
+}
+
+// A side's blank behind a preview: the picture of the blank with the
+// form's fixed words drawn over it (which of them depends on the layout,
+// `table`). Made again only when a layout was read anew or the picture's
+// file changed; a click on another student copies it.
+void vFunShowBlank(TDataStore* DataStore, const TFormBase* form, TDocKind kind, int side, const std::string& table,
+                   const std::vector<TCalibRecord>& rows, TImage* image) {
+  const std::string file = strFunPreviewBackground(kind, side);
+  if (file.empty()) return;
+  const QFileInfo info(QString::fromStdString((strFunGetMainDirPath(DataStore) / ("grafika/" + cp1250ToUtf8(file))).bytes()));
+  struct TBlank {
+    unsigned long layout = 0;
+    qint64 size = -1;
+    QDateTime modified;
+    QImage picture;
+  };
+  static std::map<std::tuple<const TFormBase*, int, int, std::string>, TBlank> made;
+  TBlank& blank = made[{form, static_cast<int>(kind), side, table}];
+  const qint64 size = info.exists() ? info.size() : -1;
+  const QDateTime modified = info.exists() ? info.lastModified() : QDateTime();
+  if (!blank.picture.isNull() && blank.layout == layoutReads && blank.size == size && blank.modified == modified) {
+    image->copyPicture(blank.picture);
+    return;
+  }
+  vFunLoadPreviewBackground(DataStore, kind, side, image);
+  vFunDrawBlankTexts(form, side, rows, image);
+  blank = {layoutReads, size, modified, image->Picture().copy()};
+}
+
 }  // namespace
 
 bool TFGlowna::vFunRysujSwiadectwo(TFormBase* form, bool print, TDocKind kind, int pages) {
@@ -105,7 +196,7 @@ bool TFGlowna::vFunRysujSwiadectwo(TFormBase* form, bool print, TDocKind kind, i
     return false;
   }
   const std::string table = strFunCalibTableName(kind, PrintNoDotsCheckBox->isChecked());
-  if (!bFunCalibLoadData(&DataStore, strFunGetCalibFilePath(&DataStore, false), table, CalibDataList)) {
+  if (!bFunLayoutRows(&DataStore, strFunGetCalibFilePath(&DataStore, false), table, CalibDataList)) {
     vFunClosePageCanvases(&DataStore);
     MessageBox(cp1250("Błąd podczas próby wczytania danych kalibracji.") + "\n\n" + DataStore.ErrorStream.str(),
                cp1250("Błąd"), MB_OK | MB_ICONSTOP);
@@ -120,10 +211,8 @@ bool TFGlowna::vFunRysujSwiadectwo(TFormBase* form, bool print, TDocKind kind, i
     vFunClosePageCanvases(&DataStore);
     return true;
   }
-  vFunLoadPreviewBackground(&DataStore, kind, 1, Image1);
-  vFunLoadPreviewBackground(&DataStore, kind, 2, Image2);
-  vFunDrawBlankTexts(form, 1, CalibDataList, Image1);
-  vFunDrawBlankTexts(form, 2, CalibDataList, Image2);
+  vFunShowBlank(&DataStore, form, kind, 1, table, CalibDataList, Image1);
+  vFunShowBlank(&DataStore, form, kind, 2, table, CalibDataList, Image2);
   // Only when it changes: QTabWidget lays itself out and repaints whole,
   // scroll boxes and all, at every call.
   if (const int side2 = PageControl->indexOf(TabSheet2); PageControl->isTabVisible(side2) != bFunIsCertificate(kind))

@@ -744,3 +744,30 @@ TEST_F(StudentTest, TheOpenShowsTheBusyCursorUntilItEndsAndNotOverItsBoxes) {
   EXPECT_EQ(overBoxes.front(), Qt::ArrowCursor);
   EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
+
+// The preview keeps the layout and the blank between clicks, but draws what
+// the calibration file holds: a layout changed in the file (by the
+// calibration editor or anyone) is read again at the next click.
+TEST_F(StudentTest, APreviewDrawsTheLayoutTheCalibrationFileHoldsNow) {
+  open(makeDocumentFile({{"1", personalRows("Adamska", "Ola", "1")}, {"2", personalRows("Baran", "Piotr", "2")}}));
+  const auto x1Of = [](const std::string& name) {
+    for (const TCalibRecord& row : FGlowna->CalibDataList)
+      if (row.name.str() == name) return row.x1;
+    return -1;
+  };
+  const std::string name = "ZMIENNA_ImieNazwisko_STR1_DATA_EDIT";
+  select(0, 0);
+  const int before = x1Of(name);
+  ASSERT_GE(before, 0);
+  const QImage blankBefore = FGlowna->Image1->Picture().copy();
+  select(1, 0);
+  EXPECT_EQ(x1Of(name), before);
+
+  sqlExec(dirs.data() + "/tvk_kalibracja.sqset",
+          "update `tarvek_klasa_Ia` set `x1`=" + std::to_string(before + 40) + " where `name`='" + name + "'");
+  select(0, 0);
+  EXPECT_EQ(x1Of(name), before + 40);
+  select(1, 0);
+  EXPECT_EQ(x1Of(name), before + 40);
+  EXPECT_EQ(FGlowna->Image1->Picture().size(), blankBefore.size());
+}
