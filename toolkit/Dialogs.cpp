@@ -147,7 +147,12 @@ int TScriptedDialogs::answerBox(const TShownBox& box) {
   }
 }
 
-TBusyCursor::TBusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+TBusyCursor::TBusyCursor() {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  // To the screen now: the work that follows keeps the event loop, which
+  // would send it, from running.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
 TBusyCursor::~TBusyCursor() { QApplication::restoreOverrideCursor(); }
 
 namespace {
