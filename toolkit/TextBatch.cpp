@@ -19,8 +19,9 @@ std::string cp(const QString& text) { return cp1250FromUtf8(text.toStdString());
 
 // Whether setText(text) would leave the edit other than it is.
 bool editDiffers(const QLineEdit* edit, const QString& text) {
-  return edit->text() != text || edit->isModified() || edit->hasSelectedText() ||
-         edit->cursorPosition() != edit->text().size() || edit->isUndoAvailable() || edit->isRedoAvailable();
+  const QString shown = edit->text();
+  return shown != text || edit->cursorPosition() != shown.size() || edit->isModified() ||
+         edit->hasSelectedText() || edit->isUndoAvailable() || edit->isRedoAvailable();
 }
 
 // Whether setPlainText(text) would leave the memo other than it is.
