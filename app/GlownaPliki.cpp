@@ -49,9 +49,9 @@ TSystemPath workingCopy(TDataStore& DataStore) { return strFunGetTmpFilePath(&Da
 // file is still that one) and records the file as saved, for the next
 // "Zapisz" and for the working copy offered back after a crash.
 bool saveInto(TDataStore& DataStore, const TSystemPath& file, TFileFailure& why,
-              const TOpenedFile* expected = nullptr) {
+              const TOpenedFile* expected = nullptr, bool replaceChanged = false) {
   TOpenedFile saved;
-  if (!bFunSaveDocument(workingCopy(DataStore), file, why, expected, &saved)) return false;
+  if (!bFunSaveDocument(workingCopy(DataStore), file, why, expected, &saved, replaceChanged)) return false;
   bFunRecordOpenedFile(workingCopy(DataStore), saved);
   return true;
 }
@@ -98,7 +98,7 @@ bool TFGlowna::bFunWczytajPlikSwiadectw(const TSystemPath& path) {
   };
   if (!bFunLoadDocument(path, tmp, why, &read, listStudents)) {
     qDeleteAll(nodes);
-    const std::string codeLine = why.strFunCode().empty() ? "" : codeLines(why);
+    const std::string codeLine = why.strFunCode().empty() && why.strFunAdvice().empty() ? "" : codeLines(why);
     if (why.inUse)
       report(DataStore, fun, inUse(path) + cp1250("\nDane świadectw nie zostały wczytane."), cp1250("Błąd"),
              MB_OK | MB_ICONSTOP);
@@ -181,7 +181,9 @@ bool TFGlowna::bFunZapiszIstniejacyPlikSwiadectw() {
     if (answer == IDNO) return bFunZapiszNowyPlikSwiadectw();
     if (answer != IDYES) return false;
     why = TFileFailure();
-    if (saveInto(DataStore, file, why)) return true;
+    // Replaced as the user chose, but only where the name led when it was
+    // opened or last saved here.
+    if (saveInto(DataStore, file, why, &opened, true)) return true;
   }
   if (why.inUse) {
     report(DataStore, fun, inUse(file) + cp1250("\nMożesz też zapisać dane w innym pliku (\"Zapisz jako\").") +

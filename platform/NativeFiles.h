@@ -40,9 +40,45 @@ class TPickedFile {
 };
 // TPickedFile(path).error(): the check alone.
 int readableFileError(const std::string& path);
-// The file a symbolic link (or a chain of them) ends at; any other path
-// comes back as it is. A dangling link gives the path it points to.
-std::string linkTarget(const std::string& path);
+// A name the user gave, resolved once: the folder it ends in opened as a
+// descriptor, and its last part in that folder; from then on the program
+// works from that descriptor, whatever takes the names on the way. A
+// symbolic link on the way is followed only where the kernel follows one
+// in a shared folder (fs.protected_symlinks): the link is this user's own
+// or the owner's of the folder it lies in, or nobody but that owner may
+// write the folder. Any other link (one a colleague put in a folder others
+// may write) ends the resolution: foreignLink() is true and the name is
+// that link, which nothing of the program follows. A dangling link that may
+// be followed leads to the name it points to.
+class TResolvedName {
+ public:
+  explicit TResolvedName(const std::string& path);
+  ~TResolvedName();
+  TResolvedName(const TResolvedName&) = delete;
+  TResolvedName& operator=(const TResolvedName&) = delete;
+
+  // 0, or why the folder cannot be reached (ENOENT, EACCES, ELOOP, EISDIR
+  // for a name that ends in a folder's own name, ...).
+  int error() const { return error_; }
+  bool foreignLink() const { return foreignLink_; }
+  // True when the name given was a link that was followed.
+  bool followedLink() const { return followedLink_; }
+  int folder() const { return folder_; }
+  const std::string& leaf() const { return leaf_; }
+  // The folder's name and the whole name as resolved, for messages and
+  // records; no call of the program opens them again.
+  const std::string& folderPath() const { return folderPath_; }
+  std::string path() const { return folderPath_ == "/" ? "/" + leaf_ : folderPath_ + "/" + leaf_; }
+  // The name reached through the folder's descriptor, for calls that take
+  // a path ("/proc/self/fd/<descriptor>/<last part>").
+  std::string at() const;
+
+ private:
+  int folder_ = -1;
+  int error_ = 0;
+  bool foreignLink_ = false, followedLink_ = false;
+  std::string folderPath_, leaf_;
+};
 // True when a new file can be made in the folder of the path; false with
 // the system's reason in lastError() (EACCES, EROFS, ENOENT, ...).
 bool folderTakesNewFiles(const std::string& path);
@@ -90,7 +126,8 @@ bool syncFile(const std::string& path);
 int createPrivateFile(const std::string& path, int flags);
 // createPrivateFile, closed at once, when nothing is there yet, so that a
 // database made there keeps that mode; an existing file, or a symbolic
-// link, is left as it is.
+// link, is left as it is. Only for the program's own files in its data
+// folder, which nobody else may write.
 bool makePrivateFile(const std::string& path);
 // Sets the permission bits of a file, by its name or its descriptor. A file
 // system that keeps no Unix modes or owners (a FAT stick: ENOSYS,
@@ -101,10 +138,9 @@ bool makePrivateFile(const std::string& path);
 // owner of the program's goes by this rule.
 bool setMode(const std::string& path, mode_t mode);
 bool setModeOf(int fd, mode_t mode);
-// A private file of the program's that becomes a new document: the mode a
-// new file of the user's gets (0644 less the umask), as SQLite gives a
-// database it makes (setMode).
-bool giveNewFileMode(const std::string& path);
+// The mode of a new file of the user's: 0666 less the umask, as every
+// program's new files take it.
+mode_t newFileMode();
 // The bytes this user may still write on the file system of the path; -1
 // when that cannot be learnt.
 long long freeBytes(const std::string& path);
@@ -112,11 +148,12 @@ long long freeBytes(const std::string& path);
 // group of `from` (it is the user's own, in one of the user's groups, or
 // the user is the superuser).
 bool ownershipCopyable(const std::string& from);
-// Gives `to` the permission bits of `from`, its owner where the system
-// allows it, and its group where the system allows it (a group the user is
-// not in is silently kept as it was); on a file system that keeps no modes
-// or owners, none of them (setMode).
-bool copyOwnership(const std::string& from, const std::string& to);
+// Gives the file open at `fd` the owner `owner` where the system allows it
+// (the superuser), the group `group` where the system allows it (a group
+// the user is not in is silently kept as it was; -1: none asked), and then
+// the permission bits `mode` (setModeOf's rule; set last, as a change of
+// owner may clear set-id bits).
+bool giveOwnershipOf(int fd, mode_t mode, uid_t owner, gid_t group);
 // Makes the file readable and writable by its owner. Someone else's file
 // that this process may already read and write is left as it is (true), and
 // so is a file on a file system that keeps no modes (setMode).

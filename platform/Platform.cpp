@@ -404,20 +404,62 @@ bool TPickedFile::readAll(std::string& bytes) const {
 
 int readableFileError(const std::string& path) { return TPickedFile(path).error(); }
 
-std::string linkTarget(const std::string& path) {
+TResolvedName::TResolvedName(const std::string& path) {
+  if (path.empty()) {
+    error_ = ENOENT;
+    return;
+  }
   std::string current = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st {};
-    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+  for (int hops = 0;; ++hops) {
+    if (hops > 40) {
+      error_ = ELOOP;
+      return;
+    }
+    const auto slash = current.find_last_of('/');
+    folderPath_ = folderOf(current);
+    leaf_ = slash == std::string::npos ? current : current.substr(slash + 1);
+    if (leaf_.empty() || leaf_ == "." || leaf_ == "..") {
+      error_ = EISDIR;
+      return;
+    }
+    if (folder_ >= 0) ::close(folder_);
+    folder_ = ::open(folderPath_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_ < 0) {
+      error_ = errno;
+      return;
+    }
+    struct stat link {}, folder {};
+    if (::fstatat(folder_, leaf_.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(link.st_mode)) return;
+    if (::fstat(folder_, &folder) != 0) {
+      error_ = errno;
+      return;
+    }
+    const bool othersWrite = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    if (othersWrite && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid) {
+      foreignLink_ = true;
+      return;
+    }
     std::vector<char> buf(PATH_MAX + 1);
-    const ssize_t n = ::readlink(current.c_str(), buf.data(), buf.size() - 1);
-    if (n <= 0) return current;
+    const ssize_t n = ::readlinkat(folder_, leaf_.c_str(), buf.data(), buf.size() - 1);
+    struct stat read {};
+    // What was read is the link that was looked at, not one put there since.
+    if (n <= 0 || ::fstatat(folder_, leaf_.c_str(), &read, AT_SYMLINK_NOFOLLOW) != 0 ||
+        read.st_dev != link.st_dev || read.st_ino != link.st_ino) {
+      foreignLink_ = true;
+      return;
+    }
     std::string next(buf.data(), static_cast<size_t>(n));
     // A relative link is read from the folder of the link itself.
-    current = next[0] == '/' ? next : folderOf(current) + "/" + next;
+    current = next[0] == '/' ? next : folderPath_ + "/" + next;
+    followedLink_ = true;
   }
-  return current;
 }
+
+TResolvedName::~TResolvedName() {
+  if (folder_ >= 0) ::close(folder_);
+}
+
+std::string TResolvedName::at() const { return "/proc/self/fd/" + std::to_string(folder_) + "/" + leaf_; }
 
 bool folderTakesNewFiles(const std::string& path) {
   return ::access(folderOf(path).c_str(), W_OK | X_OK) == 0 ? true : fail(errno);
@@ -625,10 +667,9 @@ bool makePrivateFile(const std::string& path) {
   return errno == EEXIST ? true : fail(errno);
 }
 
-bool giveNewFileMode(const std::string& path) {
-  // What SQLite gives a database it makes: 0644 less the umask, read where
-  // the kernel reports it (changing the umask to learn it is not safe while
-  // another thread makes files).
+mode_t newFileMode() {
+  // Read where the kernel reports it (changing the umask to learn it is not
+  // safe while another thread makes files).
   mode_t mask = 022;
   if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
     char line[256];
@@ -636,7 +677,7 @@ bool giveNewFileMode(const std::string& path) {
       if (std::strncmp(line, "Umask:", 6) == 0) mask = static_cast<mode_t>(std::strtoul(line + 6, nullptr, 8));
     std::fclose(status);
   }
-  return setMode(path, 0644 & ~mask);
+  return 0666 & ~mask;
 }
 
 bool setMode(const std::string& path, mode_t mode) { return modeSet(::chmod(path.c_str(), mode), path); }
@@ -670,17 +711,16 @@ bool ownershipCopyable(const std::string& from) {
   return false;
 }
 
-bool copyOwnership(const std::string& from, const std::string& to) {
-  struct stat st {};
-  if (::stat(from.c_str(), &st) != 0) return fail(errno);
-  if (!setMode(to, st.st_mode & 07777)) return false;
+bool giveOwnershipOf(int fd, mode_t mode, uid_t owner, gid_t group) {
   // The owner goes along where the system allows it (the superuser); the
-  // group wherever this user belongs to it.
-  if (::chown(to.c_str(), st.st_uid, st.st_gid) != 0 &&
-      !modeSet(::chown(to.c_str(), static_cast<uid_t>(-1), st.st_gid), to) && lastError() != EPERM)
-    return false;
-  // chown may clear set-id bits: set the mode again.
-  return setMode(to, st.st_mode & 07777);
+  // group wherever this user belongs to it. A refusal keeps what the file has.
+  if (group != static_cast<gid_t>(-1) && ::fchown(fd, owner, group) != 0 &&
+      ::fchown(fd, static_cast<uid_t>(-1), group) != 0 && errno != EPERM) {
+    const int error = errno;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !keepsNoModes(error, st)) return fail(error);
+  }
+  return setModeOf(fd, mode);
 }
 
 bool resetAttributes(const std::string& path) {

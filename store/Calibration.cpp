@@ -1,7 +1,9 @@
 #include "Calibration.h"
 
 #include "store/CppSQLite3.h"
+#include "store/DocumentFileParts.h"
 #include "store/DocumentFiles.h"
+#include "store/NewFile.h"
 
 #include "store/Folders.h"
 #include "store/Operation.h"
@@ -14,6 +16,9 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <iterator>
 #include <map>
 #include <set>
@@ -166,23 +171,58 @@ std::string missingLayouts(const std::map<std::string, std::set<std::string>>& p
   return text;
 }
 
+// An export built in the data folder (`built`, flushed) goes out to the
+// name the user chose: its bytes into a new file beside that name
+// (TNewFile: the mode of the file it replaces, or of a new file of the
+// user's, from its first byte), which then takes the name. A link there is
+// followed only where the kernel would follow it.
+bool exportTo(const std::string& dataFolder, const std::string& built, const std::string& target, TFileFailure& why) {
+  const platform::native::TResolvedName name(target);
+  if (name.foreignLink()) {
+    why.foreignLink = true;
+    return false;
+  }
+  if (name.error() != 0) return docfiles::fromErrno(why, name.error());
+  struct stat st {};
+  const bool there = ::fstatat(name.folder(), name.leaf().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (there && S_ISDIR(st.st_mode)) return docfiles::fromErrno(why, EISDIR);
+  if (there && !S_ISREG(st.st_mode)) return docfiles::fromErrno(why, EINVAL);
+  TNewFileMode mode;
+  mode.mode = there ? st.st_mode & 07777 : platform::native::newFileMode();
+  if (there) {
+    mode.owner = st.st_uid;
+    mode.group = st.st_gid;
+  }
+  TNewFile made(dataFolder, name.folder(), name.folderPath(), name.leaf() + ".nowy", mode);
+  if (!made.made()) return docfiles::fromErrno(why, made.error());
+  const docfiles::TFile in(built, O_RDONLY);
+  if (in.fd < 0) return docfiles::fromErrno(why, errno);
+  if (!docfiles::copyAllBytes(in.fd, made.fd(), why)) return false;
+  if (::fsync(made.fd()) != 0) return docfiles::fromErrno(why, errno);
+  return made.place(name.leaf(), there, why);
+}
+
 // Copies only what a calibration file is, the rows of its layout tables in
-// their columns, into a fresh file that then takes the target's place in one
-// step: no trigger, view, index or other table of the source comes along,
-// and nothing of the source runs. Paths as the system names them; the fresh
-// file is recorded in the data folder while it is written, and is the
-// user's alone until it is complete; a file made for the user (`forTheUser`,
-// an export) then gets the mode of any file of the user's. False with why it
-// failed (EINVAL for a source without layouts).
+// their columns, into a fresh file: no trigger, view, index or other table
+// of the source comes along, and nothing of the source runs. SQLite writes
+// only a private file of the program's own in its data folder, recorded
+// there while it is written; it then takes the place of the data folder's
+// calibration file in one step, or, made for the user (`forTheUser`, an
+// export), its bytes go out to the target (exportTo). Paths as the system
+// names them. False with why it failed (EINVAL for a source without
+// layouts).
 bool copyLayouts(TDataStore* DataStore, sqlite3* from, const std::string& target, bool forTheUser,
                  TFileFailure& why) {
-  const std::string fresh = target + ".nowy";
+  const std::string dataFolder = strFunGetMainDirPath(DataStore).bytes();
+  const std::string fresh = forTheUser ? dataFolder + "/eksport-kalibracji.sqset.nowy" : target + ".nowy";
   platform::native::removeFile(fresh);
+  platform::native::removeFile(fresh + "-journal");
   // A kill before the rename leaves the fresh file: the next start removes it.
-  const TTemporaryRecord record(strFunGetMainDirPath(DataStore).bytes(), fresh);
-  platform::native::makePrivateFile(fresh);
-  sqlite3* to = nullptr;
+  const TTemporaryRecord record(dataFolder, fresh);
+  const int made = platform::native::createPrivateFile(fresh, O_WRONLY);
   int rc = from ? SQLITE_OK : SQLITE_CANTOPEN;
+  if (made < 0 || ::close(made) != 0) rc = SQLITE_CANTOPEN;
+  sqlite3* to = nullptr;
   std::vector<std::string> tables;
   if (rc == SQLITE_OK) {
     tables = layoutTables(from);
@@ -230,24 +270,20 @@ bool copyLayouts(TDataStore* DataStore, sqlite3* from, const std::string& target
   if (rc == SQLITE_OK) rc = sqlite3_exec(to, "commit;", nullptr, nullptr, nullptr);
   const int systemError = sqlite3SystemErrno(to);
   if (to && sqlite3_close(to) != SQLITE_OK && rc == SQLITE_OK) rc = SQLITE_IOERR;
-  // The user's calibration stays private; an exported file gets the mode of
-  // the file it replaces, or of any new file of the user's.
-  if (rc == SQLITE_OK && platform::native::syncFile(fresh) &&
-      (!forTheUser || (platform::native::exists(target) ? platform::native::copyOwnership(target, fresh)
-                                                        : platform::native::giveNewFileMode(fresh))) &&
-      platform::native::replaceFile(fresh, target))
-    return true;
-  if (rc == SQLITE_OK)
-    why.systemError = platform::lastError();
-  else if ((rc & 0xff) == SQLITE_NOTADB)
+  if ((rc & 0xff) == SQLITE_NOTADB) {
     why.systemError = EINVAL;
-  else {
+  } else if (rc != SQLITE_OK) {
     why.sqliteCode = rc;
     why.systemError = systemError;
   }
+  bool done = rc == SQLITE_OK && (platform::native::syncFile(fresh) || docfiles::fromSystem(why));
+  if (done)
+    done = forTheUser ? exportTo(dataFolder, fresh, target, why)
+                      : platform::native::replaceFile(fresh, target) || docfiles::fromSystem(why);
+  if (done && !forTheUser) return true;  // the fresh file is the calibration now
   platform::native::removeFile(fresh);
   platform::native::removeFile(fresh + "-journal");
-  return false;
+  return done;
 }
 
 }  // namespace

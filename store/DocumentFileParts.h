@@ -8,6 +8,7 @@
 #include <functional>
 #include <future>
 #include <istream>
+#include <sys/types.h>
 #include <string>
 #include <system_error>
 #include <type_traits>
@@ -24,7 +25,8 @@ bool bFunCheckDocument(const std::string& path, int& tables, TFileFailure& why,
 bool bFunLoadDocument(const std::string& document, const std::string& workingCopy, TFileFailure& why,
                       TOpenedFile* read = nullptr, const TWhileChecked& whileChecked = {});
 bool bFunSaveDocument(const std::string& workingCopy, const std::string& document, TFileFailure& why,
-                      const TOpenedFile* expected = nullptr, TOpenedFile* written = nullptr);
+                      const TOpenedFile* expected = nullptr, TOpenedFile* written = nullptr,
+                      bool replaceChanged = false);
 int iFunRestoreInterruptedSave(const std::string& workingCopy, std::string& document, std::string& keptCopy,
                                TFileFailure& why);
 std::string strFunOldStatePath(const std::string& workingCopy);
@@ -112,6 +114,34 @@ bool writeMarker(const std::string& marker, const std::string& text, TFileFailur
 // document's own header last.
 inline constexpr char kSaveMark[] = "Tarvek zapis 3\0";
 static_assert(sizeof kSaveMark == 16);
+
+// True when the file open at `fd` begins with the mark.
+bool carriesMark(int fd);
+
+// Reads up to `size` bytes at `at`; fewer only at the end of the file. -1
+// with errno set on a failure.
+ssize_t readAt(int fd, char* data, size_t size, off_t at);
+// Writes all `size` bytes at `at`; false with errno set (or 0) when it
+// cannot.
+bool writeAt(int fd, const char* data, size_t size, off_t at);
+
+// Tells the step hook of vFunSetSaveStepHook (tests) that a save reached `step`.
+void saveStep(const std::string& step);
+
+// The one place a save reads the working copy: its committed state, byte
+// for byte, into `out` (a new file of the save's), read under SQLite's
+// shared lock of a connection of this program's own, which first rolls
+// back a journal a killed write left and keeps every writer of the working
+// copy off it while its bytes are copied. A working copy that keeps a WAL
+// becomes one without first, so that all of it is in the file. A working
+// copy that does not exist yet is made as an empty database.
+bool copyCommittedBytes(const std::string& workingCopy, int out, TFileFailure& why);
+
+// The save into the document itself, for a folder that takes no new file
+// (DocumentSaveInPlace.cpp): `target` is the document reached through its
+// folder's descriptor, `document` the name the user gave.
+bool saveInPlace(const std::string& workingCopy, const std::string& target, TFileFailure& why,
+                 const TOpenedFile* expected, TOpenedFile* written, const std::string& document);
 
 // True when the document open at `fd` carries the mark: `why` says a save
 // into it was interrupted, or that the save still holds it (`inUse`).

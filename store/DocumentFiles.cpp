@@ -1,6 +1,9 @@
 #include "DocumentFiles.h"
 
+#include "store/CppSQLite3.h"
 #include "store/DocumentFileParts.h"
+#include "store/DocumentLocks.h"
+#include "store/NewFile.h"
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"
 
@@ -119,7 +122,123 @@ bool readCountedText(std::istream& in, const char* word, std::string& text) {
   return in.read(text.data(), static_cast<std::streamsize>(length)) && in.get() == '\n';
 }
 
+namespace {
+
+std::function<void(const std::string&)>& saveStepHook() {
+  static std::function<void(const std::string&)> hook;
+  return hook;
+}
+
+}  // namespace
+
+void saveStep(const std::string& step) {
+  if (saveStepHook()) saveStepHook()(step);
+}
+
+
+// Reads up to `size` bytes at `at`; fewer only at the end of the file.
+ssize_t readAt(int fd, char* data, size_t size, off_t at) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t got = ::pread(fd, data + done, size - done, at + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return -1;
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+bool writeAt(int fd, const char* data, size_t size, off_t at) {
+  for (size_t done = 0; done < size;) {
+    const ssize_t put = ::pwrite(fd, data + done, size - done, at + static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+bool carriesMark(int fd) {
+  char header[sizeof kSaveMark];
+  return readAt(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
+         std::memcmp(header, kSaveMark, sizeof kSaveMark) == 0;
+}
+
+TFile::TFile(const std::string& path, int flags) : fd(::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0600)) {}
+
+TFile::~TFile() {
+  if (fd >= 0) ::close(fd);
+}
+
+bool refusedAsMarked(int fd, TFileFailure& why) {
+  if (!carriesMark(fd)) return false;
+  if (TDocumentHold::heldElsewhere(fd)) {
+    why.inUse = true;
+    why.sqliteCode = SQLITE_BUSY;
+  } else {
+    why.interruptedSave = true;
+  }
+  return true;
+}
+
+// A record appears in one step: made aside as a new file of the data
+// folder's (TNewFile), written, flushed where it must be, renamed into
+// place. What a kill leaves aside goes at the next start.
+bool writeMarker(const std::string& marker, const std::string& text, TFileFailure& why, bool durable) {
+  const native::TResolvedName name(marker);
+  if (name.error() != 0) return fromErrno(why, name.error());
+  TNewFile next({}, name.folder(), name.folderPath(), name.leaf() + ".nowy", TNewFileMode {});
+  if (!next.made()) return fromErrno(why, next.error());
+  if (!writeAt(next.fd(), text.data(), text.size(), 0)) return fromErrno(why, errno != 0 ? errno : EIO);
+  if (durable && ::fsync(next.fd()) != 0) return fromErrno(why, errno);
+  return next.place(name.leaf(), true, why);
+}
+
+// The committed state of the working copy, byte for byte, into `out` (a new
+// file of the save's): read under SQLite's shared lock of a connection of
+// this program's own, which first rolls back a journal a killed write left
+// and keeps every writer of the working copy off it while its bytes are
+// copied. A working copy that keeps a WAL becomes one without first, so
+// that all of it is in the file.
+bool copyCommittedBytes(const std::string& workingCopy, int out, TFileFailure& why) {
+  int in = -1;
+  bool copied = false;
+  {
+    CppSQLite3DB source;
+    try {
+      native::makePrivateFile(workingCopy);
+      source.openSystemPath(workingCopy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+      CppSQLite3Query mode = source.runQuery("pragma journal_mode");
+      const bool wal = !mode.atEnd() && mode.textAt(0) == "wal";
+      mode.release();
+      if (wal) source.runStatement("pragma journal_mode=DELETE");
+      source.runStatement("begin");
+      CppSQLite3Query read = source.runQuery("select count(*) from sqlite_master");
+      read.release();
+      in = ::open(workingCopy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+      copied = in >= 0 ? copyAllBytes(in, out, why) : fromErrno(why, errno);
+      source.runStatement("commit");
+      source.closeFile();
+    } catch (const CppSQLite3Exception& e) {
+      fromSqlite(why, e, &source);
+      why.notDocument = false;
+      why.inUse = false;
+      copied = false;
+    }
+  }
+  // Closed only once SQLite let go of the file: closing a descriptor of it
+  // lets go of every lock this process has on it.
+  if (in >= 0) ::close(in);
+  return copied;
+}
+
+
 }  // namespace docfiles
+
+void vFunSetSaveStepHook(std::function<void(const std::string& step)> hook) {
+  docfiles::saveStepHook() = std::move(hook);
+}
 
 using namespace docfiles;
 
@@ -151,8 +270,8 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
 }
 
 bool bFunSaveDocument(const TSystemPath& workingCopy, const TSystemPath& document, TFileFailure& why,
-                      const TOpenedFile* expected, TOpenedFile* written) {
-  return docfiles::bFunSaveDocument(workingCopy.bytes(), document.bytes(), why, expected, written);
+                      const TOpenedFile* expected, TOpenedFile* written, bool replaceChanged) {
+  return docfiles::bFunSaveDocument(workingCopy.bytes(), document.bytes(), why, expected, written, replaceChanged);
 }
 
 int iFunRestoreInterruptedSave(const TSystemPath& workingCopy, TSystemPath& document, TSystemPath& keptCopy,

@@ -47,13 +47,24 @@ bool bFunCheckDocument(const TSystemPath& path, int& tables, TFileFailure& why,
 bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCopy, TFileFailure& why,
                       TOpenedFile* read = nullptr, const TWhileChecked& whileChecked = {});
 
-// Saves the working copy into the document (the file a symbolic link points
-// to): copied through SQLite into a file beside it, flushed, given the
-// document's permission bits and group, and renamed into its place, so the
-// document is always either as it was or as saved. Where the folder takes
-// no new file, or the new file could not keep the document's owner and
-// group (someone else's document in a shared folder), but the document is
-// writable, the save goes into the document itself: the new state is made
+// Saves the working copy into the document. Its name is resolved once: a
+// symbolic link is followed only where the kernel follows one in a shared
+// folder (the link is the user's own or the folder owner's, or nobody else
+// may write the folder); another link is refused (`foreignLink`), and from
+// then on the document's folder is worked on through its descriptor. Where
+// the folder takes a new file and the new file can keep the document's
+// owner and group, the working copy's committed state goes into a new file
+// beside it (TNewFile), which has the document's mode from its first byte
+// (a new name: 0666 less the umask), never more open than the document the
+// working copy came from, is flushed, read back and renamed into the
+// document's place, so the document is always either as it was or as saved;
+// when someone who may write the folder put another file under the save's
+// names meanwhile, the save fails with `otherFileFound` (nothing replaced)
+// or `otherFilePut` (that file now stands under the document's name) and
+// never reports it saved. Someone else's document that others may read or
+// write more than the document the working copy came from is not written
+// into (`moreOpenThanSource`). Otherwise, where the document is writable,
+// the save goes into the document itself: the new state is made
 // beside the working copy, the document is held against every other save
 // and reader, its old state is kept beside the working copy too (flushed,
 // with a marker that records which file the document was, its state and
@@ -67,12 +78,16 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
 // temporary file stays behind, and one left by an earlier interrupted save
 // is removed. A document another program (or another save) holds fails at
 // once with `inUse` and is not touched. With `expected` the save writes
-// only while the document is still that file as it was then (bFunSameFile,
-// checked under the document's lock right before anything is written);
-// else it fails with `changedSinceOpened` and writes nothing. `written`,
-// when given, gets the document as saved (its path the `document` given).
+// only while the name leads where it led then (else `leadsElsewhere`, with
+// `otherFile`) and the document is still that file as it was then
+// (bFunSameFile, checked under the document's lock right before anything is
+// written; else `changedSinceOpened`, nothing written); `replaceChanged`
+// drops the second check (the user chose to replace a changed file), never
+// the first. `written`, when given, gets the document as saved (its path
+// the `document` given).
 bool bFunSaveDocument(const TSystemPath& workingCopy, const TSystemPath& document, TFileFailure& why,
-                      const TOpenedFile* expected = nullptr, TOpenedFile* written = nullptr);
+                      const TOpenedFile* expected = nullptr, TOpenedFile* written = nullptr,
+                      bool replaceChanged = false);
 
 // Deals with a save into the document itself that did not finish (the
 // program was killed, the disk was full), by what its marker records. The

@@ -214,7 +214,15 @@ bool docfiles::bFunLoadDocument(const std::string& document, const std::string& 
   } originalGoes {original};
   bool asIs = false;
   TOpenedFile opened;
-  if (!copyAside(native::linkTarget(document), next, original, asIs, opened, why)) {
+  // Read where the name leads, resolved once as a save resolves it: a link
+  // a colleague put in a folder others may write is never followed.
+  const native::TResolvedName name(document);
+  if (name.foreignLink()) {
+    why.foreignLink = true;
+    return false;
+  }
+  if (name.error() != 0) return fromErrno(why, name.error());
+  if (!copyAside(name.at(), next, original, asIs, opened, why)) {
     removeQuietly(next);
     return false;
   }
@@ -273,11 +281,12 @@ bool docfiles::bFunLoadDocument(const std::string& document, const std::string& 
     removeQuietly(next);
     return false;
   }
-  removeUnheldLeftover(native::linkTarget(document));
+  removeUnheldLeftover(name.at());
   if (read) {
     // Changed while it was read: no identity, so "Zapisz" asks first.
     *read = opened;
     read->path = document;
+    read->leadsTo = name.followedLink() ? name.path() : std::string();
   }
   return true;
 }

@@ -85,6 +85,27 @@ std::string TFileFailure::strFunAdvice() const {
            TSystemPath(keptCopy).text() +
            cp1250("\nMożna go otworzyć poleceniem \"Otwórz plik\" i zapisać poleceniem \"Zapisz jako\" na miejsce "
                   "tamtego pliku (albo na innym dysku).\n");
+  if (foreignLink)
+    return cp1250("Wybrana nazwa jest dowiązaniem symbolicznym, które założył inny użytkownik w katalogu, do którego "
+                  "mogą pisać także inni. Program nie zapisuje danych przez takie dowiązanie (mogłoby prowadzić do "
+                  "innego Twojego pliku albo do cudzego katalogu). Wybierz inną nazwę albo poproś o usunięcie "
+                  "dowiązania.\n");
+  if (otherFileFound)
+    return cp1250("W trakcie zapisu ktoś, kto może zmieniać pliki w tym katalogu, podłożył inny plik pod nazwą, której "
+                  "używał program. Program niczego nie zastąpił: wybrany plik jest taki, jak przed zapisem (albo go "
+                  "nie ma). Zapisz dane ponownie, najlepiej w katalogu, do którego tylko Ty możesz pisać.\n");
+  if (otherFilePut)
+    return cp1250("W trakcie zapisu ktoś, kto może zmieniać pliki w tym katalogu, podłożył inny plik w miejsce pliku, "
+                  "który zapisywał program, i pod nazwą wybranego pliku jest teraz tamten plik, a nie Twoje dane. Nie "
+                  "otwieraj go. Zapisz dane ponownie, najlepiej w katalogu, do którego tylko Ty możesz pisać.\n");
+  if (leadsElsewhere)
+    return cp1250("Pod nazwą tego pliku jest teraz dowiązanie do innego pliku:\n") + TSystemPath(otherFile).text() +
+           cp1250("\nProgram nie zapisał w nim danych, aby nie zastąpić innego dokumentu. Zapisz dane w innym pliku "
+                  "(\"Zapisz jako\").\n");
+  if (moreOpenThanSource)
+    return cp1250("Wybrany plik należy do innego użytkownika i inni mogą go czytać albo zmieniać, a dane pochodzą z "
+                  "dokumentu, do którego inni mają mniejszy dostęp. Program nie zapisał ich w tym pliku, aby nie "
+                  "udostępnić ich szerzej niż tamten dokument. Wybierz inną nazwę pliku.\n");
   if (notRegular)
     return cp1250("Wybrana nazwa nie jest zwykłym plikiem, tylko potokiem, urządzeniem albo gniazdem. Wybierz "
                   "plik.\n");

@@ -25,6 +25,22 @@ struct TFileFailure {
   // state is kept in `keptCopy`, a document file beside the working copy.
   bool notPutBack = false;
   std::string keptCopy;
+  // The name is a symbolic link someone else put in a folder others may
+  // write: nothing is written through it.
+  bool foreignLink = false;
+  // Someone who may write the folder put another file under a name the
+  // save used: found before the save's file took the document's name
+  // (nothing was replaced), or after it (`otherFilePut`: that other file
+  // now stands under the document's name, not the user's data).
+  bool otherFileFound = false;
+  bool otherFilePut = false;
+  // The open document's name now leads to another file (`otherFile`) than
+  // the one opened or last saved there: nothing was written.
+  bool leadsElsewhere = false;
+  std::string otherFile;
+  // The target is someone else's file that others may read more than the
+  // document the data come from: they are not written into it.
+  bool moreOpenThanSource = false;
   // The failure of a file the user picked, from platform::native::TPickedFile.
   static TFileFailure ofPickedFile(int error);
   // The number shown after "Kod błędu: ": the system's error code, else

@@ -155,7 +155,9 @@ bool docfiles::bFunRecordOpenedFile(const std::string& workingCopy, const TOpene
       << file.nanoseconds << " " << std::hex << file.sum << std::dec << "\n"
       << "kopia " << device << " " << inode << "\n"
       << "zmiana " << file.changeSeconds << " " << file.changeNanoseconds << " " << std::oct << file.mode << std::dec
-      << "\n";
+      << "\n"
+      << "prowadzi " << file.leadsTo.size() << "\n"
+      << file.leadsTo << "\n";
   TFileFailure why;
   // Not flushed: a record lost with a crash of the machine only has the
   // next "Zapisz" ask first.
@@ -187,6 +189,10 @@ bool docfiles::bFunOpenedFileOf(const std::string& workingCopy, TOpenedFile& fil
     read.changeSeconds = changeSeconds;
     read.changeNanoseconds = changeNanoseconds;
     read.mode = mode;
+    // Where a link under the name led, where the record says.
+    std::string leadsTo;
+    in >> std::dec;
+    if (readCountedText(in, "prowadzi", leadsTo)) read.leadsTo = leadsTo;
   }
   if (!workingCopyFile(workingCopy, device, inode) || device != copyDevice || inode != copyInode) return false;
   file = read;

@@ -24,6 +24,9 @@ struct TOpenedFile {
   // record of an earlier version).
   long long changeSeconds = 0, changeNanoseconds = 0;
   unsigned mode = 0;
+  // Where the name led when the file was read or saved, when it was a
+  // symbolic link the program followed; empty when the name was the file.
+  std::string leadsTo;
 };
 
 // How the content of a document file is summed up: four lanes, each

@@ -30,7 +30,7 @@ bool writeAll(int fd, std::string_view text) {
   return true;
 }
 
-// The hold of a temporary (TOwnTemporary): a lock of the open file
+// The hold of a temporary (TNewFile): a lock of the open file
 // description on the file's first byte. Its maker takes it for writing; a
 // cleanup takes it for reading, so it gets it only while nobody works on
 // the file, and keeps it while it removes the file.
@@ -187,7 +187,11 @@ int iFunRemoveUnfinishedRecords(const TSystemPath& dataFolder) {
   if (DIR* dir = ::opendir(dataFolder.c_str())) {
     while (const dirent* entry = ::readdir(dir)) {
       const std::string_view name = entry->d_name;
-      if (name.size() > kAside.size() && name.substr(name.size() - kAside.size()) == kAside)
+      // "<name>.nowy", or a new file made aside for it ("<name>.nowy.<process>.<random>").
+      const std::size_t aside = name.rfind(".nowy.");
+      if ((name.size() > kAside.size() && name.substr(name.size() - kAside.size()) == kAside) ||
+          (aside != std::string_view::npos &&
+           bFunIsOwnTemporaryOf(std::string(name.substr(0, aside + kAside.size())), std::string(name))))
         names.emplace_back(name);
     }
     ::closedir(dir);
@@ -197,46 +201,7 @@ int iFunRemoveUnfinishedRecords(const TSystemPath& dataFolder) {
   return removed;
 }
 
-TOwnTemporary::TOwnTemporary(const std::string& dataFolder, const std::string& stem) {
-  for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-    const std::string path = stem + "." + std::to_string(::getpid()) + "." + platform::native::randomNamePart();
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0) continue;  // another process's
-    // Recorded before it is made, for a name nobody had: the record never
-    // names another process's file for long.
-    record_.reset();
-    record_.emplace(dataFolder, path);
-    const int fd = platform::native::createPrivateFile(path, O_RDWR);
-    if (fd < 0) {
-      error_ = errno;
-      record_.reset();
-      if (errno == EEXIST) continue;
-      return;
-    }
-    // Held before a byte is written. A cleanup that took the empty file for
-    // a leftover in the moment before holds it or has removed it: it is
-    // left to that cleanup and another name is made. A file system without
-    // such locks keeps the file unheld (a cleanup then never removes it;
-    // the next start does, by its record).
-    if (!takeHold(fd, F_WRLCK) && (errno == EAGAIN || errno == EACCES)) {
-      ::close(fd);
-      continue;
-    }
-    if (!stillNamed(path, fd)) {
-      ::close(fd);
-      continue;
-    }
-    path_ = path;
-    fd_ = fd;
-    error_ = 0;
-  }
-  if (fd_ < 0) record_.reset();
-  if (fd_ < 0 && error_ == 0) error_ = EEXIST;
-}
-
-TOwnTemporary::~TOwnTemporary() {
-  if (fd_ >= 0) ::close(fd_);
-}
+bool bFunHoldOwnTemporary(int fd) { return takeHold(fd, F_WRLCK); }
 
 bool bFunIsOwnTemporaryOf(const std::string& stem, const std::string& path) {
   if (path.size() <= stem.size() + 1 || path.compare(0, stem.size(), stem) != 0 || path[stem.size()] != '.')

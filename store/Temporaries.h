@@ -38,43 +38,24 @@ std::string strFunTemporaryRecordsFolder(const std::string& dataFolder);
 int iFunRemoveLeftTemporaries(const TSystemPath& dataFolder);
 
 // Removes what a kill left of the program's own records in the data folder
-// that are written aside as "<name>.nowy" and renamed over "<name>" (the
+// that are written aside as "<name>.nowy" (or "<name>.nowy.<process>.<random>",
+// TNewFile) and renamed over "<name>" (the
 // file the working copy belongs to, the shipped files installed): every
 // such file of this user's there, with SQLite's companions of it. For the
 // start only, before anything of the program writes there. Gives the
 // number removed.
 int iFunRemoveUnfinishedRecords(const TSystemPath& dataFolder);
 
-// A temporary of this process's own in a folder others may write too (a
-// save beside a document): made exclusively (never through a symbolic link)
-// under a name no other process uses, "<stem>.<process id>.<random part>",
-// private to this user from the moment it exists (the document's own mode
-// comes only when it is complete), recorded before it is made, and held by
-// this process (a write lock of its open file description on the file's
-// first byte, which SQLite never locks) until the object goes. Another save of the same document makes its own,
-// and a cleanup of any user or process that can read it sees the hold and
-// leaves it alone. made() is false when no such file could be made; error()
-// then gives the system's reason.
-class TOwnTemporary {
- public:
-  TOwnTemporary(const std::string& dataFolder, const std::string& stem);
-  ~TOwnTemporary();
-  TOwnTemporary(const TOwnTemporary&) = delete;
-  TOwnTemporary& operator=(const TOwnTemporary&) = delete;
-  bool made() const { return fd_ >= 0; }
-  int error() const { return error_; }
-  const std::string& path() const { return path_; }
-  // Its descriptor, open for reading and writing.
-  int fd() const { return fd_; }
+// The hold of a temporary of this process's own (TNewFile): a write lock of
+// its open file description on the file's first byte, which SQLite never
+// locks, taken before a byte of it is written. A cleanup of any user or
+// process that can read the file sees the hold and leaves the file alone.
+// False when another holds it (EAGAIN, EACCES: a cleanup that took the
+// empty file for a leftover) or the system refused (errno).
+bool bFunHoldOwnTemporary(int fd);
 
- private:
-  std::optional<TTemporaryRecord> record_;
-  std::string path_;
-  int fd_ = -1;
-  int error_ = 0;
-};
-
-// True for a name TOwnTemporary makes from `stem` (the same folder).
+// True for a name TNewFile makes from `stem` ("<stem>.<process id>.<random
+// part>", the same folder).
 bool bFunIsOwnTemporaryOf(const std::string& stem, const std::string& path);
 
 // Removes the temporary at `path` with SQLite's companions of it while
@@ -82,6 +63,6 @@ bool bFunIsOwnTemporaryOf(const std::string& stem, const std::string& path);
 // through a link) and no process holds it. Gives whether it went.
 bool bFunRemoveUnheldTemporary(const std::string& path);
 
-// bFunRemoveUnheldTemporary on every temporary TOwnTemporary made from
+// bFunRemoveUnheldTemporary on every temporary TNewFile made from
 // `stem`; gives how many went.
 int iFunRemoveUnheldTemporaries(const std::string& stem);

@@ -218,10 +218,12 @@ TEST_F(UsbStickTest, OnlyAFileSystemWithoutModesLetsAModeGoUnset) {
   const int fd = native::createPrivateFile(own, O_RDWR);
   ASSERT_GE(fd, 0);
   EXPECT_TRUE(native::setModeOf(fd, 0600));
+  struct stat shown {};
+  ASSERT_EQ(::stat(cp1250ToUtf8(documentPath()).c_str(), &shown), 0);
+  EXPECT_TRUE(native::giveOwnershipOf(fd, shown.st_mode & 07777, shown.st_uid, shown.st_gid));
+  EXPECT_TRUE(native::giveOwnershipOf(fd, native::newFileMode(), static_cast<uid_t>(-1), static_cast<gid_t>(-1)));
   ::close(fd);
   EXPECT_TRUE(native::setMode(own, 0644));
-  EXPECT_TRUE(native::copyOwnership(cp1250ToUtf8(documentPath()), own));
-  EXPECT_TRUE(native::giveNewFileMode(own));
   EXPECT_TRUE(native::resetAttributes(own));
 
   if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";

@@ -1346,9 +1346,11 @@ struct ChosenFolder {
   }
 };
 
+// 0 saved, 6 refused as another file took a name of the save's, 1 failed.
 int saveAs(const std::string& workingCopy, const std::string& doc) {
   TFileFailure why;
-  return bFunSaveDocument(TSystemPath(workingCopy), TSystemPath(doc), why) ? 0 : 1;
+  if (bFunSaveDocument(TSystemPath(workingCopy), TSystemPath(doc), why)) return 0;
+  return why.otherFileFound || why.otherFilePut ? 6 : 1;
 }
 
 }  // namespace
@@ -1356,8 +1358,8 @@ int saveAs(const std::string& workingCopy, const std::string& doc) {
 // Two saves onto the same new name, by another process of the user or by a
 // colleague, the first held just before its rename while the second runs
 // through and the new document is opened: neither touches the other's
-// file, both end with a whole document (the last rename wins) and nothing
-// of theirs is left.
+// file; the first to take the name keeps it, the other is told that another
+// file took the name and replaces nothing; nothing of theirs is left.
 TEST_F(DocumentFilesTest, TwoSavesOntoTheSameNewNameEachWriteAFileOfTheirOwn) {
   const ChosenFolder chosen(dirs, docs);
   const ColleagueCopy other(dirs);
@@ -1380,8 +1382,8 @@ TEST_F(DocumentFilesTest, TwoSavesOntoTheSameNewNameEachWriteAFileOfTheirOwn) {
               0);
     EXPECT_EQ(savesFilesIn(chosen.folder).size(), 1u);  // the first save's, still at work
 
-    EXPECT_EQ(exitCode(first.finish()), 0);
-    EXPECT_EQ(tablesOf(chosen.doc), (Rows {{"PESEL1"}, {"PESEL2"}}));
+    EXPECT_EQ(exitCode(first.finish()), 6);
+    EXPECT_EQ(tablesOf(chosen.doc), (Rows {{"PESEL7"}}));
     EXPECT_EQ(query(chosen.doc, "pragma integrity_check"), (Rows {{"ok"}}));
     EXPECT_EQ(filesIn(chosen.folder), (std::vector<std::string> {"klasa 2b żółć.sqtvk"}));
     EXPECT_EQ(filesIn(work), (std::vector<std::string> {"data_tmp.tmp"}));
@@ -1678,7 +1680,7 @@ TEST_F(DocumentFilesTest, NobodyElseCanReadAPrivateDocumentThroughTheFilesOfItsS
   } cases[] = {
       {"katalog domowy", 0755, true, 0600},
       {"wspólny z bitem lepkim", 01777, true, 0600},
-      {"wspólny – zapisz jako", 01777, false, 0644 & ~static_cast<mode_t>(022)},
+      {"wspólny – zapisz jako", 01777, false, 0666 & ~static_cast<mode_t>(022)},
   };
   const mode_t oldMask = ::umask(022);
   for (const Case& c : cases) {
@@ -1690,20 +1692,19 @@ TEST_F(DocumentFilesTest, NobodyElseCanReadAPrivateDocumentThroughTheFilesOfItsS
       makeDocument(doc, {"9"});
       ::chmod(doc.c_str(), 0600);
     }
-    // A new document is as open as any new file of the user's once whole.
     for (const char* step : {"made", "copied"}) {
-      if (!c.existing && std::string(step) == "copied") continue;
       SCOPED_TRACE(step);
       StoppedSave saving(step, false, [&] { return saveAs(wc, doc); });
       ASSERT_TRUE(saving.standing());
       const std::vector<std::string> made = savesFilesIn(folder);
       ASSERT_EQ(made.size(), 1u);
-      EXPECT_FALSE(readableBy("nobody", folder + "/" + made[0]));
+      // It has its final mode from its first byte.
+      EXPECT_EQ(readableBy("nobody", folder + "/" + made[0]), (c.savedMode & 0004) != 0);
       EXPECT_EQ(exitCode(saving.finish()), 0);
     }
     struct stat st {};
     ASSERT_EQ(::stat(doc.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, c.existing ? 0600u : c.savedMode);
+    EXPECT_EQ(st.st_mode & 07777, c.savedMode);
     EXPECT_EQ(tablesOf(doc), (Rows {{"PESEL1"}, {"PESEL2"}}));
     EXPECT_EQ(filesIn(folder), (std::vector<std::string> {"klasa 2b żółć.sqtvk"}));
   }
