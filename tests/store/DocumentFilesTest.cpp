@@ -24,6 +24,8 @@
 #include <grp.h>
 #include <iterator>
 #include <pwd.h>
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1967,4 +1969,335 @@ TEST_F(DocumentFilesTest, AHardLinkedDocumentIsSavedUnderEveryName) {
   EXPECT_EQ(tablesOf(doc), (Rows {{"PESEL1"}, {"PESEL2"}}));
   EXPECT_EQ(tablesOf(other), (Rows {{"PESEL1"}, {"PESEL2"}}));
   EXPECT_EQ(fs::hard_link_count(doc), 2u);
+}
+
+namespace {
+
+// The owner of the class files (an ordinary user), in the group `group`
+// too where one is given.
+bool asOwnerIn(gid_t group = static_cast<gid_t>(-1)) {
+  if (::geteuid() != 0) return true;
+  const gid_t groups[] = {group};
+  return ::setgroups(group == static_cast<gid_t>(-1) ? 0 : 1, groups) == 0 && ::setgid(65534) == 0 &&
+         ::setuid(65534) == 0;
+}
+
+// A file of the owner's in a folder of the owner's own, that nothing a save
+// does in another folder may touch: its mode and bytes as they were made.
+struct OwnersPrivateFile {
+  std::string path;
+  std::string bytes = "export PATH=/usr/bin:/bin\n";
+  explicit OwnersPrivateFile(const std::string& folder) : path(folder + "/.profile") {
+    fs::create_directories(folder);
+    std::ofstream(path, std::ios::binary) << bytes;
+    if (::chown(folder.c_str(), 65534, 65534) != 0 || ::chown(path.c_str(), 65534, 65534) != 0)
+      throw std::runtime_error("chown " + path);
+    ::chmod(folder.c_str(), 0755);
+    ::chmod(path.c_str(), 0600);
+  }
+  bool untouched() const {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 07777) == 0600 &&
+           st.st_uid == 65534 && bytesOf(path) == bytes;
+  }
+};
+
+// 0 saved, 6 refused as another file took a name of the save's, 7 refused
+// as the name is a colleague's link, 8 refused as the name leads elsewhere
+// now, 9 refused as the target is more open than the source, 1 otherwise.
+int saveCode(bool saved, const TFileFailure& why) {
+  if (saved) return 0;
+  if (why.otherFileFound || why.otherFilePut) return 6;
+  if (why.foreignLink) return 7;
+  if (why.leadsElsewhere) return 8;
+  return why.moreOpenThanSource ? 9 : 1;
+}
+
+// A colleague's command that puts a file (`what`) in place of `name` in one
+// step, as a rename over it.
+std::vector<std::string> putInPlaceOf(const std::string& how, const std::string& what, const std::string& name) {
+  return {"sh", "-c", how + " \"$0\" \"$1.podmiana\" && mv -f \"$1.podmiana\" \"$1\"", what, name};
+}
+
+}  // namespace
+
+// A colleague who may write the class folder (0777, or the school's group
+// folder 2775 with the set-group bit) puts another file in place of the
+// save's own new file at a step of the owner's "Zapisz": a link to a private
+// file of the owner's, or a class file of the colleague's forging. The
+// owner's private file is never touched (no mode, no byte), and the owner is
+// never told "saved": the save says another file was put in its place, and
+// the class file is as it was.
+TEST_F(DocumentFilesTest, AFileAColleaguePutsInPlaceOfTheSavesOwnIsNeverGivenAModeNorPassesForSaved) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as the owner and a colleague";
+  ::chmod(dirs.root().c_str(), 0755);
+  ::chmod(docs.c_str(), 0755);
+  ::chmod(work.c_str(), 0777);
+  ::chmod(wc.c_str(), 0666);
+  const OwnersPrivateFile own(dirs.root() + "/dom właściciela");
+  const std::string forged = dirs.root() + "/podrobiona klasa.sqtvk";
+  makeDocument(forged, {"6"});
+  ::chmod(forged.c_str(), 0644);
+  const struct {
+    const char* plant;
+    std::string how, what;
+  } plants[] = {{"a link to the owner's private file", "ln -s", own.path}, {"a forged class file", "cp", forged}};
+  for (const mode_t folderMode : {mode_t {0777}, mode_t {02775}}) {
+    for (const char* step : {"made", "copied"}) {
+      for (const auto& plant : plants) {
+        SCOPED_TRACE(std::string(plant.plant) + " at \"" + step + (folderMode == 0777 ? "\" in 0777" : "\" in 2775"));
+        const std::string doc = ownersSharedClass(folderMode), folder = docs + "/wspólny klasy";
+        const gid_t group = folderMode == 02775 ? 1 : static_cast<gid_t>(-1);  // daemon's group
+        if (group != static_cast<gid_t>(-1)) {
+          ASSERT_EQ(::chown(folder.c_str(), 0, group), 0);
+        }
+        ::chmod(folder.c_str(), folderMode);
+        const std::string before = bytesOf(doc);
+        StoppedSave saving(step, false, [&] {
+          if (!asOwnerIn(group)) return 3;
+          TFileFailure why;
+          TOpenedFile read;
+          if (!bFunLoadDocument(TSystemPath(doc), TSystemPath(wc), why, &read)) return 5;
+          exec(wc, "create table `PESEL5`( id TEXT, comp_name TEXT, value TEXT )");
+          return saveCode(bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), why, &read), why);
+        });
+        ASSERT_TRUE(saving.standing());
+        const std::vector<std::string> made = savesFilesIn(folder);
+        ASSERT_EQ(made.size(), 1u);
+        ASSERT_TRUE(runAs("daemon", putInPlaceOf(plant.how, plant.what, folder + "/" + made[0])));
+        EXPECT_EQ(exitCode(saving.finish()), 6);
+        EXPECT_TRUE(own.untouched());
+        EXPECT_TRUE(bytesOf(doc) == before) << "the class file changed";
+      }
+    }
+  }
+}
+
+// Another account watches the folder and opens every file that appears or
+// changes in it the moment it does (inotify). Ten "Zapisz jako" of a private
+// class file (0600) onto new names there give it no byte to read, at no
+// step; every new document is private too.
+TEST_F(DocumentFilesTest, AnAccountWatchingTheFolderReadsNothingOfAPrivateDocumentSavedUnderNewNames) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as the owner and another account";
+  ::chmod(dirs.root().c_str(), 0755);
+  ::chmod(docs.c_str(), 0755);
+  ::chmod(work.c_str(), 0777);
+  ::chmod(wc.c_str(), 0666);
+  const std::string folder = docs + "/Świadectwa wspólne";
+  fs::create_directories(folder);
+  ::chmod(folder.c_str(), 0777);
+  int ready[2], stop[2], result[2];
+  ASSERT_EQ(::pipe(ready) | ::pipe(stop) | ::pipe(result), 0);
+  const pid_t watcher = ::fork();
+  if (watcher == 0) {
+    ::close(stop[1]);
+    long long bytes = 0;
+    const int watch = asColleague() ? ::inotify_init1(IN_CLOEXEC) : -1;
+    if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(),
+                                         IN_CREATE | IN_ATTRIB | IN_MODIFY | IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
+      ::_exit(3);
+    char c = 1;
+    if (::write(ready[1], &c, 1) != 1) ::_exit(3);
+    std::vector<char> events(1 << 16), buffer(1 << 16);
+    for (;;) {
+      struct pollfd fds[] = {{watch, POLLIN, 0}, {stop[0], POLLIN, 0}};
+      if (::poll(fds, 2, -1) < 0) continue;
+      if (fds[1].revents != 0) break;
+      const ssize_t got = ::read(watch, events.data(), events.size());
+      for (ssize_t at = 0; at < got;) {
+        const auto* event = reinterpret_cast<const struct inotify_event*>(events.data() + at);
+        if (event->len > 0) {
+          const int fd = ::open((folder + "/" + event->name).c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW);
+          for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer.data(), buffer.size())) > 0;) bytes += n;
+          if (fd >= 0) ::close(fd);
+        }
+        at += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
+      }
+    }
+    ::_exit(::write(result[1], &bytes, sizeof bytes) == sizeof bytes ? 0 : 4);
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  const int saved = exitCode(inChild([&] {
+    if (!asOwnerIn()) return 3;
+    TOpenedFile source;  // the working copy came from a private class file
+    source.path = docs + "/prywatna klasa.sqtvk";
+    source.mode = 0600;
+    if (!bFunRecordOpenedFile(TSystemPath(wc), source)) return 4;
+    for (int n = 1; n <= 10; ++n) {
+      const std::string doc = folder + "/klasa 2b nr " + std::to_string(n) + ".sqtvk";
+      TFileFailure why;
+      struct stat st {};
+      if (!bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), why) || ::stat(doc.c_str(), &st) != 0 ||
+          (st.st_mode & 07777) != 0600)
+        return 10 + n;
+    }
+    return 0;
+  }));
+  ::close(stop[1]);
+  long long bytes = -1;
+  EXPECT_EQ(::read(result[0], &bytes, sizeof bytes), static_cast<ssize_t>(sizeof bytes));
+  int status = 0;
+  ::waitpid(watcher, &status, 0);
+  EXPECT_EQ(saved, 0);
+  EXPECT_EQ(bytes, 0);
+  for (int* ends : {ready, stop, result}) {
+    ::close(ends[0]);
+    if (ends != stop) ::close(ends[1]);
+  }
+}
+
+// "Zapisz jako" onto a name under which a colleague put a symbolic link, in
+// a folder others may write (0777, or sticky 1777): to another class file of
+// the owner's, or to nowhere in the colleague's own folder. The link is
+// never followed: the save is refused saying why, and the other class file,
+// the colleague's folder and the link stay as they were.
+TEST_F(DocumentFilesTest, ALinkAColleaguePutUnderAChosenNameIsNeverWrittenThrough) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as the owner and a colleague";
+  ::chmod(dirs.root().c_str(), 0755);
+  ::chmod(docs.c_str(), 0755);
+  ::chmod(work.c_str(), 0777);
+  ::chmod(wc.c_str(), 0666);
+  const std::string mine = dirs.root() + "/klasy właściciela", other = mine + "/klasa 3c.sqtvk";
+  const std::string theirs = dirs.root() + "/katalog kolegi";
+  fs::create_directories(mine);
+  makeDocument(other, {"8"});
+  ASSERT_EQ(::chown(mine.c_str(), 65534, 65534) | ::chown(other.c_str(), 65534, 65534), 0);
+  fs::create_directories(theirs);
+  ASSERT_EQ(::chown(theirs.c_str(), 1, 1), 0);
+  ::chmod(theirs.c_str(), 0755);
+  const std::string otherBefore = bytesOf(other);
+  for (const mode_t folderMode : {mode_t {0777}, mode_t {01777}}) {
+    for (const std::string& to : {other, theirs + "/klasa-2b.sqtvk"}) {
+      SCOPED_TRACE(to + (folderMode == 0777 ? " in 0777" : " in 1777"));
+      const std::string folder = docs + "/wspólny", name = folder + "/klasa-2b.sqtvk";
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+      ::chmod(folder.c_str(), folderMode);
+      ASSERT_TRUE(runAs("daemon", {"ln", "-s", to, name}));
+      EXPECT_EQ(exitCode(inChild([&] {
+                  if (!asOwnerIn()) return 3;
+                  TFileFailure why;
+                  return saveCode(bFunSaveDocument(TSystemPath(wc), TSystemPath(name), why), why);
+                })),
+                7);
+      EXPECT_TRUE(bytesOf(other) == otherBefore);
+      EXPECT_EQ(filesIn(theirs), std::vector<std::string> {});
+      EXPECT_TRUE(fs::is_symlink(name));
+      EXPECT_EQ(filesIn(folder), std::vector<std::string> {"klasa-2b.sqtvk"});
+    }
+  }
+}
+
+// After the owner opened a class file, its name is replaced by a link to
+// another class file of the owner's (by a colleague, or by the owner's own
+// hand elsewhere). "Zapisz" writes nothing, and neither does the "Tak" that
+// replaces a changed file: the other class file stays as it was.
+TEST_F(DocumentFilesTest, ANameThatNowLeadsToAnotherFileIsNeverWrittenThroughByZapisz) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as the owner and a colleague";
+  ::chmod(dirs.root().c_str(), 0755);
+  ::chmod(docs.c_str(), 0755);
+  ::chmod(work.c_str(), 0777);
+  ::chmod(wc.c_str(), 0666);
+  const std::string mine = dirs.root() + "/klasy właściciela", other = mine + "/klasa 3c.sqtvk";
+  fs::create_directories(mine);
+  makeDocument(other, {"8"});
+  ASSERT_EQ(::chown(mine.c_str(), 65534, 65534) | ::chown(other.c_str(), 65534, 65534), 0);
+  const std::string otherBefore = bytesOf(other);
+  const struct {
+    const char* who;
+    int refused;
+  } cases[] = {{"daemon", 7}, {"nobody", 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.who);
+    const std::string doc = ownersSharedClass(0777);
+    ASSERT_EQ(exitCode(inChild([&] {
+                if (!asOwnerIn()) return 3;
+                TFileFailure why;
+                TOpenedFile read;
+                return bFunLoadDocument(TSystemPath(doc), TSystemPath(wc), why, &read) &&
+                               bFunRecordOpenedFile(TSystemPath(wc), read)
+                           ? 0
+                           : 1;
+              })),
+              0);
+    ASSERT_TRUE(runAs(c.who, putInPlaceOf("ln -s", other, doc)));
+    for (const bool replaceChanged : {false, true}) {
+      SCOPED_TRACE(replaceChanged ? "\"Tak\"" : "\"Zapisz\"");
+      EXPECT_EQ(exitCode(inChild([&] {
+                  if (!asOwnerIn()) return 3;
+                  TFileFailure why;
+                  TOpenedFile opened;
+                  if (!bFunOpenedFileOf(TSystemPath(wc), opened)) return 4;
+                  return saveCode(
+                      bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), why, &opened, nullptr, replaceChanged), why);
+                })),
+                c.refused);
+      EXPECT_TRUE(bytesOf(other) == otherBefore);
+    }
+  }
+}
+
+// "Zapisz jako" of a working copy that came from a private class file (0600)
+// onto another account's existing file that others may read (0666), in the
+// colleague's folder or in one others may write: the students never go into
+// that file; the save says why and the file stays as it was.
+TEST_F(DocumentFilesTest, APrivateDocumentIsNeverSavedIntoSomeoneElsesFileOthersMayRead) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as the owner and a colleague";
+  ::chmod(dirs.root().c_str(), 0755);
+  ::chmod(docs.c_str(), 0755);
+  ::chmod(work.c_str(), 0777);
+  ::chmod(wc.c_str(), 0666);
+  for (const mode_t folderMode : {mode_t {0755}, mode_t {0777}}) {
+    SCOPED_TRACE(folderMode == 0755 ? "the colleague's folder" : "a folder others may write");
+    const std::string folder = docs + "/katalog kolegi", doc = folder + "/klasa kolegi.sqtvk";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    makeDocument(doc, {"7"});
+    ASSERT_EQ(::chown(folder.c_str(), 1, 1) | ::chown(doc.c_str(), 1, 1), 0);
+    ::chmod(folder.c_str(), folderMode);
+    ::chmod(doc.c_str(), 0666);
+    const std::string before = bytesOf(doc);
+    EXPECT_EQ(exitCode(inChild([&] {
+                if (!asOwnerIn()) return 3;
+                TOpenedFile source;
+                source.path = docs + "/prywatna klasa.sqtvk";
+                source.mode = 0600;
+                if (!bFunRecordOpenedFile(TSystemPath(wc), source)) return 4;
+                TFileFailure why;
+                return saveCode(bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), why), why);
+              })),
+              9);
+    EXPECT_TRUE(bytesOf(doc) == before);
+  }
+}
+
+// A new document takes the mode of a new file of the user's (0666 less the
+// umask: 0664 under the umask 002 of user-private groups), never more open
+// than the document its working copy came from.
+TEST_F(DocumentFilesTest, ANewDocumentTakesTheModeOfANewFileNeverMoreOpenThanItsSource) {
+  const struct {
+    mode_t umask;
+    unsigned source;  // 0: a new document, from no file
+    mode_t saved;
+  } cases[] = {{022, 0, 0644}, {002, 0, 0664}, {002, 0600, 0600}, {002, 0640, 0640}, {027, 0666, 0640}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.umask) + " " + std::to_string(c.source));
+    const std::string doc = docs + "/nowa klasa.sqtvk";
+    fs::remove(doc);
+    vFunForgetOpenedFile(TSystemPath(wc));
+    if (c.source != 0) {
+      TOpenedFile source;
+      source.path = docs + "/klasa źródłowa.sqtvk";
+      source.mode = c.source;
+      ASSERT_TRUE(bFunRecordOpenedFile(TSystemPath(wc), source));
+    }
+    const mode_t oldMask = ::umask(c.umask);
+    TFileFailure why;
+    EXPECT_TRUE(bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), why));
+    ::umask(oldMask);
+    struct stat st {};
+    ASSERT_EQ(::stat(doc.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.saved);
+  }
 }
