@@ -158,3 +158,23 @@ TEST_F(CalibrationFileTest, ImportAndExportCarryOnlyTheRowsOfTheLayoutTables) {
 }
 
 }  // namespace
+
+// Whatever lies beside the target of an export takes no part in it: a link
+// put where the export used to make its file ("<target>.nowy"), to a
+// private file of the user's, is never opened, and that file keeps its
+// bytes and mode. The export is built in the data folder and its bytes go
+// into a new file of its own beside the target.
+TEST_F(CalibrationFileTest, AnExportNeverWritesThroughWhatLiesBesideItsTarget) {
+  const std::string calib = strFunGetCalibFilePath(&ds, false).text();
+  sqlExec(calib, std::string("create table `t`") + kLayout);
+  sqlExec(calib, "insert into `t` values('A', 1, 2, 3, 4, 'Arial', 9, 0, 0, 0, 0, 0)");
+  const std::string own = path("prywatna klasa.sqtvk"), target = path("kalibracja klasy 2b.sqset");
+  writeText(own, "uczniowie klasy 2b");
+  fs::permissions(own, fs::perms(0600));
+  fs::create_symlink(own, target + ".nowy");
+  EXPECT_TRUE(bFunEksportujPlikKalibracji(&ds, TSystemPath(target))) << ds.ErrorStream.str();
+  EXPECT_EQ(readText(own), "uczniowie klasy 2b");
+  EXPECT_EQ(static_cast<unsigned>(fs::status(own).permissions()) & 07777, 0600u);
+  EXPECT_TRUE(fs::is_symlink(target + ".nowy"));
+  EXPECT_EQ(sqlRows(target, "select * from `t`"), sqlRows(calib, "select * from `t`"));
+}
