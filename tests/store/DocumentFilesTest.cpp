@@ -2301,3 +2301,26 @@ TEST_F(DocumentFilesTest, ANewDocumentTakesTheModeOfANewFileNeverMoreOpenThanIts
     EXPECT_EQ(st.st_mode & 07777, c.saved);
   }
 }
+
+// A class file opened through a link of the user's own ("klasa.sqtvk" in
+// the documents folder leading to the file in an archive folder): the record
+// keeps where the link led, and "Zapisz" writes there again without a
+// question, across the record written and read back.
+TEST_F(DocumentFilesTest, AFileOpenedThroughTheUsersOwnLinkIsSavedThroughItAgain) {
+  const std::string archive = dirs.root() + "/archiwum 2025", doc = archive + "/klasa 2b żółć.sqtvk";
+  const std::string link = docs + "/klasa.sqtvk";
+  fs::create_directories(archive);
+  makeDocument(doc, {"9"});
+  fs::create_symlink(doc, link);
+  TFileFailure why;
+  TOpenedFile read, recorded;
+  ASSERT_TRUE(bFunLoadDocument(TSystemPath(link), TSystemPath(wc), why, &read));
+  EXPECT_EQ(read.leadsTo, doc);
+  ASSERT_TRUE(bFunRecordOpenedFile(TSystemPath(wc), read));
+  ASSERT_TRUE(bFunOpenedFileOf(TSystemPath(wc), recorded));
+  EXPECT_EQ(recorded.leadsTo, doc);
+  exec(wc, "create table `PESEL5`( id TEXT, comp_name TEXT, value TEXT )");
+  EXPECT_TRUE(bFunSaveDocument(TSystemPath(wc), TSystemPath(link), why, &recorded)) << why.systemError;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(tablesOf(doc), (Rows {{"PESEL5"}, {"PESEL9"}}));
+}
