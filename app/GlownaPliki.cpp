@@ -312,10 +312,11 @@ void TFGlowna::vFunPrzywrocDaneSesji() {
   iFunRemoveLeftTemporaries(dataFolder);
   iFunRemoveUnfinishedRecords(dataFolder);
   if (!platform::native::exists(tmp.bytes())) return;
-  // Only a readable working copy with students in it is worth offering.
+  // Only a readable working copy with students in it is worth offering,
+  // and only when it holds something its file does not.
   int tables = 0;
   TFileFailure why;
-  if (bFunCheckDocument(tmp, tables, why) && tables > 0 &&
+  if (!bFunHoldsItsFile(tmp) && bFunCheckDocument(tmp, tables, why) && tables > 0 &&
       MessageBox(cp1250("Znaleziono niezapisane dane z poprzedniej sesji programu. Czy chcesz je przywrócić ?"),
                  cp1250("Przywracanie danych"), MB_YESNO | MB_ICONQUESTION) == IDYES) {
     // The data come back with the file they belong to; "Zapisz" writes

@@ -126,18 +126,41 @@ bool bFunFileNow(int fd, TOpenedFile& file) {
 
 bool bFunSameFile(int fd, const TOpenedFile& recorded) {
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || static_cast<std::uint64_t>(st.st_dev) != recorded.device ||
-      static_cast<std::uint64_t>(st.st_ino) != recorded.inode || st.st_size != recorded.size ||
-      st.st_mtim.tv_sec != recorded.seconds || st.st_mtim.tv_nsec != recorded.nanoseconds)
-    return false;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  // A file whose state could not be recorded (it changed while it was read)
+  // is never taken for the same.
+  if (recorded.device == 0 && recorded.inode == 0) return false;
   // Every write, and every setting of its times, moves the change time to
-  // the moment it happened: to the nanosecond the same, the file is as it
-  // was recorded.
-  if (recorded.changeNanoseconds != 0 && st.st_ctim.tv_sec == recorded.changeSeconds &&
+  // the moment it happened: to the nanosecond the same, the same file is as
+  // it was recorded.
+  if (static_cast<std::uint64_t>(st.st_dev) == recorded.device &&
+      static_cast<std::uint64_t>(st.st_ino) == recorded.inode && st.st_size == recorded.size &&
+      st.st_mtim.tv_sec == recorded.seconds && st.st_mtim.tv_nsec == recorded.nanoseconds &&
+      recorded.changeNanoseconds != 0 && st.st_ctim.tv_sec == recorded.changeSeconds &&
       st.st_ctim.tv_nsec == recorded.changeNanoseconds)
     return true;
+  // Otherwise the content decides: a stick mounted again numbers its files
+  // afresh, a copy back or a "touch" moves the times, and none of them
+  // changes a byte.
+  if (st.st_size != recorded.size) return false;
   TOpenedFile now;
   return bFunFileNow(fd, now) && now.size == recorded.size && now.sum == recorded.sum;
+}
+
+bool bFunHoldsItsFile(const TSystemPath& workingCopy) {
+  TOpenedFile recorded;
+  if (!docfiles::bFunOpenedFileOf(workingCopy.bytes(), recorded)) return false;
+  const int fd = ::open(workingCopy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  long long size = -1;
+  std::uint64_t sum = 0;
+  // The working copy is summed as the file was: by its content alone.
+  const bool same = (recorded.device != 0 || recorded.inode != 0) && ::fstat(fd, &st) == 0 &&
+                    S_ISREG(st.st_mode) && st.st_size == recorded.size && bFunChecksumOf(fd, size, sum) &&
+                    size == recorded.size && sum == recorded.sum;
+  ::close(fd);
+  return same;
 }
 
 namespace {

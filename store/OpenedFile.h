@@ -64,12 +64,17 @@ bool bFunFileNow(int fd, TOpenedFile& file);
 void vFunTakeIdentity(const struct stat& st, TOpenedFile& file);
 
 // The one check of "is this still the file I opened": the file open at
-// `fd` is the recorded file (device and inode) with the recorded content
-// (size, modification time and checksum). The checksum is taken only where
-// the file's identity cannot tell a change: where its last change time is
-// not the recorded one to the nanosecond, or the file system keeps times
-// too coarse for that (no part of a second).
+// `fd` is the recorded file (device and inode) with the recorded times to
+// the nanosecond, whose last change time no write escapes; where any of
+// that differs (a stick mounted again numbers its files afresh, a "touch"
+// moves the times), the content decides: the recorded size and the
+// checksum of the bytes.
 bool bFunSameFile(int fd, const TOpenedFile& recorded);
+
+// True when the working copy holds byte for byte the file it belongs to
+// as that was recorded (read into it, or last written from it): nothing in
+// it is unsaved.
+bool bFunHoldsItsFile(const TSystemPath& workingCopy);
 
 // Records `file` as the file the working copy belongs to (the record names
 // the working copy too, so a working copy made anew by an import is never

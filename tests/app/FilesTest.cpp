@@ -554,6 +554,45 @@ TEST_F(FilesTest, DataTakenBackAfterAKilledSessionKeepTheirFileAndItsCheck) {
   EXPECT_TRUE(FGlowna->bDataModified);
 }
 
+// A session killed while its working copy holds byte for byte the file it
+// belongs to (opened and not changed, or changed and saved) has nothing
+// unsaved: the next start offers nothing and starts empty. One killed with
+// a change not saved is offered back.
+TEST_F(FilesTest, AKilledSessionWithNothingUnsavedIsNotOfferedBack) {
+  const std::string path =
+      makeDocumentFile({{"1", personalRows("Lis", "Anna", "1")}}, cp1250("klasa 2b żółć.sqtvk"));
+  const TShownBox question {
+      cp1250("Znaleziono niezapisane dane z poprzedniej sesji programu. Czy chcesz je przywrócić ?"),
+      cp1250("Przywracanie danych"), MB_YESNO | MB_ICONQUESTION};
+  struct Case {
+    const char* what;
+    bool change, save;
+  } cases[] = {
+      {"opened, nothing changed", false, false},
+      {"changed and saved", true, true},
+      {"changed, not saved", true, false},
+  };
+  int pesel = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    script.fileNames = {chosenName(path)};
+    FGlowna->OtworzPlikToolButtonClick();
+    ASSERT_EQ(FGlowna->StatusBar->SimpleText(), path);
+    if (c.change) addStudent("Kot", std::to_string(pesel++));
+    if (c.save) FGlowna->SaveButton->click();
+    ASSERT_EQ(FGlowna->bDataModified, c.change && !c.save);
+    const bool unsaved = c.change && !c.save;
+    script.boxes.clear();
+    script.answers = {IDNO};
+    start();  // the killed session's working copy is still there
+    EXPECT_EQ(std::count(script.boxes.begin(), script.boxes.end(), question), unsaved ? 1 : 0) << shownBoxes();
+    EXPECT_EQ(FGlowna->StatusBar->SimpleText(), "");
+    EXPECT_FALSE(FGlowna->bDataModified);
+    EXPECT_EQ(FGlowna->TreeView->topLevelItemCount(), 0);
+    EXPECT_FALSE(fs::exists(cp1250ToUtf8(tmp())));
+  }
+}
+
 // A class file as a save into it that was killed leaves it until its user's
 // next start puts it back: its header marked. A colleague's "Otwórz plik"
 // refuses it with what happened and keeps the document open before.

@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -171,6 +172,44 @@ TEST_F(UsbStickTest, EveryFileCommandWorksOnAFatStick) {
   // left beside them.
   EXPECT_EQ(namesOnTheStick(), (std::vector<std::string> {"kalibracja szkoly.sqset", "klasa 2b kopia.sqtvk",
                                               "klasa 2b swiadectwa.sqtvk", "stary plik klasy.tvk"}));
+}
+
+// The class file opened from the stick, a student added, and then the
+// stick pulled out and put in again (a FAT file system numbers its files
+// afresh at every mount), or the file merely touched: nobody changed a
+// byte, so "Zapisz" saves at once, without asking whether it changed.
+TEST_F(UsbStickTest, AFileOnAStickMountedAgainOrTouchedSavesWithoutAQuestion) {
+  struct Case {
+    const char* what;
+    std::function<bool()> meanwhile;
+  } cases[] = {
+      // Another file looked at first after the mount takes the number the
+      // class file had.
+      {"mounted again",
+       [&] { return unmount(), mount("rw+") && run("touch " + shellWord(stick + "/inny plik.txt")); }},
+      // A minute on: the stick keeps times in steps of two seconds.
+      {"touched", [&] { return run("touch -d '1 minute' " + shellWord(document)); }},
+  };
+  int pesel = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    openFromMenu(document);
+    ASSERT_EQ(FGlowna->StatusBar->SimplePath(), TSystemPath(document));
+    addStudent("Kot", std::to_string(pesel++));
+    struct stat before {};
+    ASSERT_EQ(::stat(document.c_str(), &before), 0);
+    ASSERT_TRUE(c.meanwhile());
+    struct stat after {};
+    ASSERT_EQ(::stat(document.c_str(), &after), 0);
+    EXPECT_TRUE(after.st_ino != before.st_ino || after.st_dev != before.st_dev ||
+                after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec)
+        << "nothing the file system shows changed";
+    script.boxes.clear();
+    FGlowna->SaveButton->click();
+    EXPECT_TRUE(script.boxes.empty()) << shownBoxes();
+    EXPECT_FALSE(FGlowna->bDataModified);
+    EXPECT_EQ(tablesIn(document).size(), roots().size());
+  }
 }
 
 // The stick mounted read-only (its lock switch): "Zapisz" and "Zapisz jako"

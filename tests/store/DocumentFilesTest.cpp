@@ -1077,9 +1077,14 @@ TEST_F(DocumentFilesTest, ASaveIntoTheOpenFileWritesOnlyWhileItIsTheFileThatWasO
        }, false},
       {"a row changed in place", [&] { exec(doc, "update `PESEL9` set value = 'kolega'"); }, false},
       {"another file under its name", [&] {
-         makeDocument(doc + ".inny", {"9"});
+         makeDocument(doc + ".inny", {"9"}, 4);
          fs::rename(doc + ".inny", doc);
        }, false},
+      // Nothing of anyone's would be lost: the same bytes decide.
+      {"another file with the same bytes under its name", [&] {
+         makeDocument(doc + ".inny", {"9"});
+         fs::rename(doc + ".inny", doc);
+       }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.change);
@@ -1132,6 +1137,67 @@ std::string keptAside(const std::string& work, int number = 1) {
 // into reads, and another for a byte changed, two words of one lane or of
 // two lanes swapped, a byte more or less (a colleague's save of one value
 // keeps the size and, on a FAT stick, often the time).
+// The class file as "Zapisz" finds it after what may happen to it between
+// the open and the save: another file number with the same bytes and times
+// (a stick mounted again, a copy put back), new times ("touch"), or other
+// bytes. Only other bytes make it another file's.
+TEST_F(DocumentFilesTest, WhereTheFilesIdentityOrTimesDifferTheContentDecides) {
+  const std::string doc = docs + "/klasa 2b żółć.sqtvk", aside = docs + "/kopia";
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool same;
+  } cases[] = {
+      {"untouched", [] {}, true},
+      {"put back as a copy with its times",
+       [&] {
+         struct stat st {};
+         ::stat(doc.c_str(), &st);
+         fs::copy_file(doc, aside, fs::copy_options::overwrite_existing);
+         const struct timespec times[2] = {st.st_atim, st.st_mtim};
+         ::utimensat(AT_FDCWD, aside.c_str(), times, 0);
+         fs::rename(aside, doc);
+       },
+       true},
+      {"touched", [&] { ::utimensat(AT_FDCWD, doc.c_str(), nullptr, 0); }, true},
+      {"its mode changed", [&] { ::chmod(doc.c_str(), 0640); }, true},
+      {"one byte changed, its times set back",
+       [&] {
+         struct stat st {};
+         ::stat(doc.c_str(), &st);
+         std::fstream file(doc, std::ios::in | std::ios::out | std::ios::binary);
+         file.seekp(2000);
+         file.put('X');
+         file.close();
+         const struct timespec times[2] = {st.st_atim, st.st_mtim};
+         ::utimensat(AT_FDCWD, doc.c_str(), times, 0);
+       },
+       false},
+      {"one byte more", [&] { std::ofstream(doc, std::ios::app | std::ios::binary) << 'X'; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(doc);
+    makeDocument(doc, {"9"});
+    const std::string before = bytesOf(doc);
+    TOpenedFile recorded;
+    {
+      const int fd = ::open(doc.c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_TRUE(bFunFileNow(fd, recorded));
+      ::close(fd);
+    }
+    c.change();
+    const int fd = ::open(doc.c_str(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(bFunSameFile(fd, recorded), c.same);
+    ::close(fd);
+    EXPECT_EQ(bytesOf(doc) == before, c.same);
+  }
+  // A file whose state could not be recorded is never the same.
+  const int fd = ::open(doc.c_str(), O_RDONLY | O_CLOEXEC);
+  EXPECT_FALSE(bFunSameFile(fd, TOpenedFile()));
+  ::close(fd);
+}
+
 TEST(DocumentChecksumTest, TheSumIsOfTheBytesWhateverTheReadsAndChangesWithAnyOfThem) {
   std::string bytes(100003, '\0');
   std::uint64_t seed = 88172645463325252ull;
