@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <future>
 #include <iterator>
 #include <sys/stat.h>
@@ -51,6 +53,34 @@ bool copyInto(int from, const std::string& to, TFileFailure& why) {
   bool copied = copyAllBytes(from, out, why);
   if (::close(out) != 0 && copied) copied = fromErrno(why, errno);
   return copied;
+}
+
+std::uint32_t bigEndian(const unsigned char* at) {
+  return (std::uint32_t {at[0]} << 24) | (std::uint32_t {at[1]} << 16) | (std::uint32_t {at[2]} << 8) | at[3];
+}
+
+// Whether the `size` bytes of the file open at `fd` can be a database of
+// SQLite's at all, told from its header before a byte of it is copied: its
+// signature, a page size SQLite makes, whole pages of it, and, where the
+// header's page count is valid and the file is all there is to the
+// database (`alone`: no journal or WAL of it, none kept), just as many. An empty file is an empty database. Anything
+// else (a file of holes as large as the disk, a text) is no document, and
+// is not copied.
+bool mayBeDatabase(int fd, off_t size, bool alone) {
+  if (size == 0) return true;
+  unsigned char header[100];
+  if (size < static_cast<off_t>(sizeof header) ||
+      ::pread(fd, header, sizeof header, 0) != static_cast<ssize_t>(sizeof header) ||
+      std::memcmp(header, "SQLite format 3", 16) != 0)
+    return false;
+  off_t pageSize = (header[16] << 8) | header[17];
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || size % pageSize != 0) return false;
+  // The count is valid where the change counter and the number it is valid
+  // for agree (every writer since 2010 keeps both).
+  const std::uint32_t pages = bigEndian(header + 28);
+  const bool counted = pages != 0 && bigEndian(header + 24) == bigEndian(header + 92);
+  return !alone || !counted || static_cast<off_t>(pages) * pageSize == size;
 }
 
 bool sameState(const struct stat& a, const struct stat& b) {
@@ -94,6 +124,10 @@ bool copyAside(const std::string& target, const std::string& next, const std::st
   asIs = none && ::pread(held.fd(), versions, sizeof versions, 18) == 2 && versions[0] == 1 && versions[1] == 1;
   struct stat before {}, after {};
   if (::fstat(held.fd(), &before) != 0) return fromSystem(why);
+  if (!mayBeDatabase(held.fd(), before.st_size, asIs)) {
+    why.notDocument = true;
+    return false;
+  }
   if (!copyInto(held.fd(), asIs ? next : aside, why)) return false;
   if (::fstat(held.fd(), &after) != 0) return fromSystem(why);
   for (std::size_t i = 0; i < std::size(kCompanions); ++i)

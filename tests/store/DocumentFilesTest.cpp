@@ -698,6 +698,43 @@ int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 100 
 
 }  // namespace
 
+// A file of 2 GB of holes (a few kB on the disk) put in place of a class
+// file, with or without a class file's first page, and a class file with
+// more pages than its header counts: each is no document, and is told so
+// at once, before a byte of it is copied (with at most 64 MB that the
+// process may write, no copy of it could be made).
+TEST_F(DocumentFilesTest, AFileOfHolesIsNoDocumentAndIsNeverCopied) {
+  const std::string model = docs + "/wzór.sqtvk";
+  makeDocument(model, {"7", "8"});
+  const std::string firstPage = bytesOf(model).substr(0, 4096);
+  struct Case {
+    const char* what;
+    std::string content;
+    std::uintmax_t size;
+  } cases[] = {
+      {"2 GB of holes", "", std::uintmax_t {2} << 30},
+      {"a class file's first page, then 2 GB of holes", firstPage, std::uintmax_t {2} << 30},
+      {"a class file with a page of zeros more", bytesOf(model), fs::file_size(model) + 4096},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = docs + "/klasa 2b żółć.sqtvk";
+    writeText(path, c.content);
+    fs::resize_file(path, c.size);
+    const int result = exitCode(inChild([&] {
+      ::signal(SIGXFSZ, SIG_IGN);
+      const struct rlimit limit {64u << 20, 64u << 20};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+      TFileFailure why;
+      if (bFunLoadDocument(TSystemPath(path), TSystemPath(wc), why)) return 1;
+      return why.notDocument && why.systemError == 0 ? 0 : 10 + why.systemError;
+    }));
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(filesIn(work), (std::vector<std::string> {"data_tmp.tmp"}));
+    EXPECT_EQ(tablesOf(wc), (Rows {{"PESEL1"}, {"PESEL2"}}));
+  }
+}
+
 // The next start after a save into the document itself was killed: the
 // document is put back only from what that save left, and nothing of it
 // stays beside the working copy. A save killed after it wrote everything
