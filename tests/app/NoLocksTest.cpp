@@ -34,7 +34,11 @@ std::chrono::steady_clock::time_point gNoLocksUntil {};
 std::string gRefusedFile;
 int gRefusalsLeft = 0;
 
+// Every lock of every file refused (the kernel short of lock records).
+bool gNoLocksAnywhere = false;
+
 bool refusedHere(int fd) {
+  if (gNoLocksAnywhere) return true;
   if (gNoLocksUnder.empty()) return false;
   if (gNoLocksUntil != std::chrono::steady_clock::time_point {} && std::chrono::steady_clock::now() >= gNoLocksUntil)
     return false;
@@ -112,6 +116,7 @@ class NoLocksTest : public StudentTest {
   void TearDown() override {
     gNoLocksUnder.clear();
     gNoLocksUntil = {};
+    gNoLocksAnywhere = false;
     gRefusedFile.clear();
     StudentTest::TearDown();
   }
@@ -345,4 +350,17 @@ TEST_F(NoLocksTest, TwoSavesAtOnceWhileTheKernelIsShortOfLocksAreNeverBothSaved)
   script.fileNames = {chosenSystemName(document)};
   FGlowna->findComponentAs<QAction>("Zapiszjako1")->trigger();
   EXPECT_EQ(sqlRowsAt(document, tables, false).size(), roots().size());
+}
+
+// While the kernel refuses every lock of every file (short of lock
+// records), no folder is taken for one without locks, and nothing is kept
+// of that: once the shortage is over the folder is asked again, and a
+// folder whose file system refuses locks for good is found to be one.
+TEST_F(NoLocksTest, NoFolderIsJudgedWhileTheKernelRefusesEveryLock) {
+  const std::string document = share + "/klasa 2b żółć.sqtvk";
+  gNoLocksAnywhere = true;
+  EXPECT_FALSE(platform::native::offersNoLocks(document));
+  gNoLocksAnywhere = false;
+  gNoLocksUnder = share;
+  EXPECT_TRUE(platform::native::offersNoLocks(document));
 }
