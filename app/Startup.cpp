@@ -88,14 +88,30 @@ bool bFunProgramJuzUruchomiony() {
   // nothing; the start-up says why.
   TSystemPath data;
   std::string message;
-  if (!bFunFindMainDir(data, message) || platform::takeSingleInstanceLock("KESTAL-TARVEK", data)) return false;
+  if (!bFunFindMainDir(data, message)) return false;
+  const platform::TInstanceLock lock = platform::takeSingleInstanceLock("KESTAL-TARVEK", data);
+  if (lock.held) return false;
   // Told before the program's own application object exists.
   static int argc = 1;
   static char name[] = "tarvek";
   static char* argv[] = {name, nullptr};
   std::unique_ptr<QApplication> own;
   if (!QCoreApplication::instance()) own = std::make_unique<QApplication>(argc, argv);
-  MessageBox(cp1250("Ten program jest już uruchomiony."), "Kopia", MB_OK | MB_ICONSTOP);
+  if (lock.heldElsewhere) {
+    MessageBox(cp1250("Ten program jest już uruchomiony."), "Kopia", MB_OK | MB_ICONSTOP);
+    return true;
+  }
+  // Without the lock nothing keeps a second copy (another login, another
+  // machine with the same home) off the same working copy: the program
+  // does not run unguarded.
+  MessageBox(cp1250("Nie można założyć blokady w katalogu danych programu:\n") +
+                 platform::singleInstanceLockPath("KESTAL-TARVEK", data).text() +
+                 cp1250("\nSystem plików tego katalogu nie przyjmuje blokady albo nie pozwala utworzyć w nim pliku. "
+                        "Bez niej program nie może sprawdzić, czy nie działa już z tym samym katalogiem danych (w "
+                        "innej sesji albo na innym komputerze), a dwie jego kopie zapisywałyby te same dane. Program "
+                        "kończy pracę; poproś administratora o pomoc.\nKod błędu: ") +
+                 std::to_string(lock.error),
+             cp1250("Błąd"), MB_OK | MB_ICONSTOP);
   return true;
 }
 

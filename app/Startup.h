@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-// True when another copy of the program runs on this data folder (after telling
-// the user so); otherwise this process now holds the single-instance lock
-// until it ends.
+// True when the program must not run on, after telling the user why: another
+// copy runs on this data folder, or its lock cannot be had there at all (a
+// file system that refuses locks). Otherwise this process now holds the
+// single-instance lock until it ends.
 bool bFunProgramJuzUruchomiony();
 
 // Makes every window of the program, the main window first, in the fixed

@@ -5,7 +5,9 @@
 // SQLite's. Every file command works there, unlocked.
 #include "StudentFixture.h"
 
+#include "app/Startup.h"
 #include "platform/NativeFiles.h"
+#include "store/Folders.h"
 #include "store/DocumentFiles.h"
 
 #include <QAction>
@@ -363,4 +365,40 @@ TEST_F(NoLocksTest, NoFolderIsJudgedWhileTheKernelRefusesEveryLock) {
   gNoLocksAnywhere = false;
   gNoLocksUnder = share;
   EXPECT_TRUE(platform::native::offersNoLocks(document));
+}
+
+// The data folder itself on such a file system (a network home without its
+// lock service): the single-instance lock cannot be had, so nothing would
+// keep a second copy (another login, another machine) off the same working
+// copy. The start says so, with the lock file and the system's code, and
+// the program does not run on; the same where the lock file cannot be made
+// at all.
+TEST_F(NoLocksTest, ADataFolderWithoutLocksIsToldAtStartAndTheProgramDoesNotRunUnguarded) {
+  struct Case {
+    const char* what;
+    int code;
+  };
+  for (const Case& c : {Case {"no locks", ENOLCK}, Case {"a folder under the lock's name", EISDIR}}) {
+    SCOPED_TRACE(c.what);
+    ::setenv("TARVEK_COMMON_DATA_DIR", (dirs.root() + "/" + c.what).c_str(), 1);
+    TSystemPath own;
+    std::string message;
+    ASSERT_TRUE(bFunFindMainDir(own, message));
+    if (c.code == ENOLCK)
+      gNoLocksUnder = own.bytes();
+    else
+      fs::create_directory(own.bytes() + "/KESTAL-TARVEK.lock");
+    script.boxes.clear();
+    EXPECT_TRUE(bFunProgramJuzUruchomiony());
+    gNoLocksUnder.clear();
+    ASSERT_EQ(script.boxes.size(), 1u);
+    EXPECT_EQ(script.boxes[0].caption, cp1250("Błąd"));
+    EXPECT_EQ(script.boxes[0].flags, MB_OK | MB_ICONSTOP);
+    const std::string text = cp1250ToUtf8(script.boxes[0].text);
+    EXPECT_TRUE(text.starts_with("Nie można założyć blokady w katalogu danych programu:\n" + own.bytes() +
+                                 "/KESTAL-TARVEK.lock\n"))
+        << text;
+    EXPECT_TRUE(text.ends_with("Kod błędu: " + std::to_string(c.code))) << text;
+  }
+  ::setenv("TARVEK_COMMON_DATA_DIR", dirs.common().c_str(), 1);
 }

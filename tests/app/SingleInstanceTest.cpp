@@ -26,16 +26,20 @@ const std::string kNotice =
 // so it runs from there; its message boxes go to a log file.
 class ShippedProgram : public ProgramProcess {
  public:
-  ShippedProgram(const TempFolders& dirs, const std::string& log)
-      : ProgramProcess({.program = dirs.program() + "/tarvek",
-                        .environment = {"TARVEK_DIALOG_LOG=" + log, "QT_QPA_PLATFORM=offscreen"}}),
-        log_(log) {}
+  ShippedProgram(const TempFolders& dirs, const std::string& log, const std::string& runtime = "-")
+      : ProgramProcess({.program = dirs.program() + "/tarvek", .environment = environment(log, runtime)}), log_(log) {}
   bool waitForBoxes(const std::string& expected) {
     return waitFor([&] { return readText(log_) == expected || !running(); }) && readText(log_) == expected;
   }
 
  private:
   std::string log_;
+  // Its runtime folder: "-" this process's own, "" none.
+  static std::vector<std::string> environment(const std::string& log, const std::string& runtime) {
+    std::vector<std::string> names = {"TARVEK_DIALOG_LOG=" + log, "QT_QPA_PLATFORM=offscreen"};
+    if (runtime != "-") names.push_back("XDG_RUNTIME_DIR=" + runtime);
+    return names;
+  }
 };
 
 // The names in a folder, none when it is not there.
@@ -88,20 +92,20 @@ TEST(SingleInstanceTest, NamesThatFoldAlikeShareOneLock) {
             (std::vector<TShownBox> {{cp1250("Ten program jest już uruchomiony."), "Kopia", MB_OK | MB_ICONSTOP}}));
 }
 
-// The lock file lies in the user's runtime folder, one per data folder, and
-// where that folder is missing or not the user's alone, in the data folder:
-// never loose in the common folder.
-TEST(SingleInstanceTest, TheLockLiesInTheRuntimeFolderElseInTheDataFolder) {
+// The lock lies with what it guards, in the data folder, one for every start
+// that works there: a runtime folder (per machine and per login, or none at
+// all after su or sudo) changes nothing, and nothing lies loose in the
+// runtime folder or the common folder.
+TEST(SingleInstanceTest, TheLockLiesInTheDataFolderWhateverTheRuntimeFolder) {
   struct Case {
     const char* runtime;  // nullptr: unset; "private": a folder of the test's (0700)
     unsigned mode;
-    bool inRuntime;
   };
   const Case cases[] = {
-      {"private", 0700, true},
-      {nullptr, 0, false},
-      {"private", 0755, false},  // others may look in
-      {"run", 0700, false},      // not an absolute path
+      {"private", 0700},
+      {nullptr, 0},
+      {"private", 0755},  // others may look in
+      {"run", 0700},      // not an absolute path
   };
   const char* before = std::getenv("XDG_RUNTIME_DIR");
   const std::string saved = before ? before : "";
@@ -119,19 +123,12 @@ TEST(SingleInstanceTest, TheLockLiesInTheRuntimeFolderElseInTheDataFolder) {
 
     EXPECT_FALSE(bFunProgramJuzUruchomiony());
     EXPECT_TRUE(bFunProgramJuzUruchomiony());
-    const std::vector<std::string> inRuntime = namesIn(runtime), inData = namesIn(cp1250ToUtf8(dirs.data()));
-    if (c.inRuntime) {
-      ASSERT_EQ(inRuntime.size(), 1u);
-      EXPECT_TRUE(inRuntime[0].starts_with("KESTAL-TARVEK.") && inRuntime[0].ends_with(".lock")) << inRuntime[0];
-      EXPECT_TRUE(inData.empty());
-    } else {
-      EXPECT_TRUE(inRuntime.empty());
-      EXPECT_EQ(inData, std::vector<std::string> {"KESTAL-TARVEK.lock"});
-    }
+    EXPECT_TRUE(namesIn(runtime).empty());
+    EXPECT_EQ(namesIn(cp1250ToUtf8(dirs.data())), std::vector<std::string> {"KESTAL-TARVEK.lock"});
     // The common folder holds the program's folder and nothing loose.
     EXPECT_EQ(namesIn(dirs.common()), std::vector<std::string> {"Kestal-Tarvek"});
 
-    // Another data folder under the same runtime folder runs a copy of its own.
+    // Another data folder runs a copy of its own.
     ::setenv("TARVEK_COMMON_DATA_DIR", (dirs.root() + "/other").c_str(), 1);
     EXPECT_FALSE(bFunProgramJuzUruchomiony());
   }
@@ -139,4 +136,31 @@ TEST(SingleInstanceTest, TheLockLiesInTheRuntimeFolderElseInTheDataFolder) {
     ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
   else
     ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+// One user, one data folder, two logins: the second start comes with
+// another runtime folder (another machine with the same network home, a
+// display manager's session beside an ssh one) or with none (su, sudo -u).
+// It is the same program on the same working copy: it tells the user and
+// ends, and the first copy runs on.
+TEST(SingleInstanceTest, AStartFromAnotherLoginOnTheSameDataFolderTellsTheUserAndEnds) {
+  for (const char* secondRuntime : {"other", ""}) {
+    SCOPED_TRACE(*secondRuntime ? "another runtime folder" : "no runtime folder");
+    TempFolders dirs;
+    dirs.shipProgramFolder();
+    const std::string log1 = dirs.root() + "/first.log", log2 = dirs.root() + "/second.log";
+    const std::string runtime1 = dirs.root() + "/run-1", runtime2 = dirs.root() + "/run-2";
+    fs::create_directory(runtime1);
+    fs::create_directory(runtime2);
+    fs::permissions(runtime1, fs::perms::owner_all);
+    fs::permissions(runtime2, fs::perms::owner_all);
+
+    ShippedProgram first(dirs, log1, runtime1);
+    ASSERT_TRUE(first.waitForBoxes(kNotice));
+    ShippedProgram second(dirs, log2, *secondRuntime ? runtime2 : "");
+    ASSERT_TRUE(second.waitForExit());
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(readText(log2), "16|Kopia|Ten program jest już uruchomiony.\n");
+    EXPECT_TRUE(first.running());
+  }
 }
