@@ -4,6 +4,7 @@
 #include "forms/ComponentNames.h"
 #include "platform/Cp1250.h"
 #include "store/SQLImportUnit.h"
+#include "store/WorkingCopy.h"
 #include "toolkit/Components.h"
 #include "toolkit/TextBatch.h"
 #include "toolkit/Dialogs.h"
@@ -257,6 +258,8 @@ void TFDaneUcznia::OKButtonClick() {
   // the student's own table is replaced as a matter of course.
   const bool ownTable = bEditMode && table == strStudentTable;
   if (!ownTable) {
+    // A new document's first student makes its working copy, this session's.
+    bFunMakeWorkingCopy(file.bytes());
     const int exists = iFunCheckIsStudentExists(ds, file, table, true);
     if (exists < 0) {
       MessageBox(cp1250("Błąd zapisu danych.\n\n") + ds->ErrorStream.str(), cp1250("Błąd"), MB_OK | MB_ICONSTOP);

@@ -21,6 +21,7 @@
 #include "store/DocumentFiles.h"
 #include "store/OpenedFile.h"
 #include "store/Temporaries.h"
+#include "store/WorkingCopy.h"
 
 namespace {
 
@@ -51,7 +52,11 @@ TSystemPath workingCopy(TDataStore& DataStore) { return strFunGetTmpFilePath(&Da
 bool saveInto(TDataStore& DataStore, const TSystemPath& file, TFileFailure& why,
               const TOpenedFile* expected = nullptr, bool replaceChanged = false) {
   TOpenedFile saved;
-  if (!bFunSaveDocument(workingCopy(DataStore), file, why, expected, &saved, replaceChanged)) return false;
+  // A working copy that is not this session's is refused before the file is
+  // looked at: it is never written into one, whatever the file.
+  if (!bFunSessionsWorkingCopyAt(workingCopy(DataStore).bytes(), why) ||
+      !bFunSaveDocument(workingCopy(DataStore), file, why, expected, &saved, replaceChanged))
+    return false;
   bFunRecordOpenedFile(workingCopy(DataStore), saved);
   return true;
 }

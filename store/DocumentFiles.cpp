@@ -4,6 +4,7 @@
 #include "store/DocumentFileParts.h"
 #include "store/DocumentLocks.h"
 #include "store/NewFile.h"
+#include "store/WorkingCopy.h"
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"
 
@@ -207,7 +208,7 @@ bool copyCommittedBytes(const std::string& workingCopy, int out, TFileFailure& w
   {
     CppSQLite3DB source;
     try {
-      native::makePrivateFile(workingCopy);
+      bFunMakeWorkingCopy(workingCopy);  // a new document's, empty; held from now on
       source.openSystemPath(workingCopy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
       CppSQLite3Query mode = source.runQuery("pragma journal_mode");
       const bool wal = !mode.atEnd() && mode.textAt(0) == "wal";
@@ -217,7 +218,9 @@ bool copyCommittedBytes(const std::string& workingCopy, int out, TFileFailure& w
       CppSQLite3Query read = source.runQuery("select count(*) from sqlite_master");
       read.release();
       in = ::open(workingCopy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-      copied = in >= 0 ? copyAllBytes(in, out, why) : fromErrno(why, errno);
+      // Only the working copy this session made goes into a class file.
+      copied = in >= 0 ? bFunIsSessionsWorkingCopy(workingCopy, in, why) && copyAllBytes(in, out, why)
+                       : fromErrno(why, errno);
       source.runStatement("commit");
       source.closeFile();
     } catch (const CppSQLite3Exception& e) {

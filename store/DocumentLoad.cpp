@@ -6,6 +6,7 @@
 #include "store/OpenedFile.h"
 #include "store/SqlText.h"
 #include "store/Temporaries.h"
+#include "store/WorkingCopy.h"
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"
 
@@ -310,11 +311,15 @@ bool docfiles::bFunLoadDocument(const std::string& document, const std::string& 
       removeQuietly(next);
       return fromSystem(why);
     }
+  // The new working copy is the one this session made, whatever its name
+  // comes to hold later.
+  const TFile made(next, O_RDONLY);
   if (!native::replaceFile(next, workingCopy)) {
     fromSystem(why);
     removeQuietly(next);
     return false;
   }
+  vFunHoldWorkingCopy(workingCopy, made.fd);
   removeUnheldLeftover(name.at());
   if (read) {
     // Changed while it was read: no identity, so "Zapisz" asks first.

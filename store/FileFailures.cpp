@@ -106,6 +106,11 @@ std::string TFileFailure::strFunAdvice() const {
     return cp1250("Wybrany plik należy do innego użytkownika i inni mogą go czytać albo zmieniać, a dane pochodzą z "
                   "dokumentu, do którego inni mają mniejszy dostęp. Program nie zapisał ich w tym pliku, aby nie "
                   "udostępnić ich szerzej niż tamten dokument. Wybierz inną nazwę pliku.\n");
+  if (notSessionsWorkingCopy)
+    return cp1250("Kopii roboczej, którą program utworzył w tej sesji, nie ma już pod jej nazwą (usunął ją albo "
+                  "podłożył w jej miejsce inny plik inny program lub inna kopia tego programu). Program nie zapisze "
+                  "w pliku klasy tego, co jest teraz pod tą nazwą, aby nie zastąpić jego uczniów cudzymi danymi. "
+                  "Otwórz plik klasy ponownie i wprowadź zmiany jeszcze raz.\n");
   if (notRegular)
     return cp1250("Wybrana nazwa nie jest zwykłym plikiem, tylko potokiem, urządzeniem albo gniazdem. Wybierz "
                   "plik.\n");

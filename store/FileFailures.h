@@ -25,6 +25,10 @@ struct TFileFailure {
   // state is kept in `keptCopy`, a document file beside the working copy.
   bool notPutBack = false;
   std::string keptCopy;
+  // The working copy this session made is no longer under its name
+  // (deleted, or another file put there by another program or another copy
+  // of the program): what is there is never written into a class file.
+  bool notSessionsWorkingCopy = false;
   // The name is a symbolic link someone else put in a folder others may
   // write: nothing is written through it.
   bool foreignLink = false;

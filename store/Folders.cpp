@@ -4,6 +4,7 @@
 #include "store/OpenedFile.h"
 #include "store/Operation.h"
 #include "store/SqlText.h"
+#include "store/WorkingCopy.h"
 #include "platform/Cp1250.h"
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"
@@ -188,6 +189,9 @@ bool bFunDeleteTmpFile(TDataStore* DataStore) {
   TFileFailure why;
   // The file it belonged to goes with it: a later working copy belongs to none.
   vFunForgetOpenedFile(path);
+  // Nor does this session hold one there any more: what comes later under
+  // the name is not its own until it makes it.
+  vFunLetGoWorkingCopy(path.bytes());
   if (bFunDeleteDatabaseFiles(path, why)) return true;
   vFunReportError(DataStore,
                   cp1250("Błąd podczas próby kasowania pliku\n") + path.text() + cp1250("\nKod błędu: ") +

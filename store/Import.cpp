@@ -3,6 +3,7 @@
 #include "store/Operation.h"
 #include "store/SqlText.h"
 #include "store/Temporaries.h"
+#include "store/WorkingCopy.h"
 #include "platform/Cp1250.h"
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"
@@ -317,8 +318,8 @@ bool bFunReplaceDocumentFile(TDataStore* DataStore, const TSystemPath& source, c
   sqlite3* from = nullptr;
   sqlite3* to = nullptr;
   int rc = sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
-  // A working copy made here is the user's alone.
-  if (rc == SQLITE_OK) platform::native::makePrivateFile(target.bytes());
+  // A working copy made here is the user's alone, and this session's.
+  if (rc == SQLITE_OK) bFunMakeWorkingCopy(target.bytes());
   if (rc == SQLITE_OK)
     rc = sqlite3_open_v2(target.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc == SQLITE_OK) {

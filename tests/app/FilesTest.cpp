@@ -768,3 +768,50 @@ TEST_F(FilesTest, SaveAsOfAPrivateDocumentGivesAFileNoMoreOpenThanIt) {
   }
   ::umask(mask);
 }
+
+// Another file takes the working copy's name while a class file is open: a
+// second copy of the program on the same data folder, another program, or
+// the working copy deleted and made anew by the next student's save. The
+// file under that name is not the one this session made, so neither
+// "Zapisz" nor "Zapisz jako" writes it into a class file: each says why, the
+// open class file keeps its students, no new file is made, and the changes
+// flag stays.
+TEST_F(FilesTest, AWorkingCopyAnotherFileReplacedIsNeverWrittenIntoAClassFile) {
+  const std::string refusal =
+      cp1250("Kopii roboczej, którą program utworzył w tej sesji, nie ma już pod jej nazwą (usunął ją albo podłożył "
+             "w jej miejsce inny plik inny program lub inna kopia tego programu). Program nie zapisze w pliku klasy "
+             "tego, co jest teraz pod tą nazwą, aby nie zastąpić jego uczniów cudzymi danymi. Otwórz plik klasy "
+             "ponownie i wprowadź zmiany jeszcze raz.");
+  for (const bool deleted : {false, true}) {
+    SCOPED_TRACE(deleted ? "deleted and made anew" : "another class's working copy put in its place");
+    const std::string name = deleted ? "klasa 2b żółć" : "klasa 3a żółć";
+    const std::string path = makeDocumentFile({{"1", personalRows("Lis", "Anna", "1")}}, cp1250(name + ".sqtvk"));
+    open(path);
+    addStudent("Kot", "2");
+    if (deleted) {
+      fs::remove(u(tmp()));
+      addStudent("Sowa", "3");
+    } else {
+      const std::string other = makeDocumentFile({{"8", personalRows("Wrona", "Ewa", "8")}}, "inna klasa.sqtvk");
+      fs::rename(u(other), u(tmp()));
+    }
+    const std::string copy = documentPath(cp1250(name + " kopia.sqtvk"));
+    script.boxes.clear();
+    script.fileNames = {chosenName(copy)};
+    FGlowna->SaveButton->click();
+    FGlowna->findComponentAs<QAction>("Zapiszjako1")->trigger();
+    ASSERT_EQ(script.boxes.size(), 2u) << shownBoxes();
+    SCOPED_TRACE(shownBoxes());
+    EXPECT_EQ(script.boxes[0], (TShownBox {cp1250("Błąd kopiowania pliku z\n") + tmp() + "\ndo:\n" + path + "\n" +
+                                               refusal + cp1250("\n\nDane nie zostały zapisane."),
+                                           cp1250("Błąd"), MB_OK | MB_ICONSTOP}));
+    EXPECT_EQ(script.boxes[1].text, cp1250("Funkcja: vFunZapiszNowyPlikSwiadectw()\n\nBłąd podczas próby kopiowania "
+                                           "pliku\nz\n") +
+                                        tmp() + "\ndo\n" + copy + "\n" + refusal +
+                                        cp1250("\n\nDane nie zostały zapisane."));
+    EXPECT_EQ(sqlRows(path, "select name from sqlite_master"), (Rows {{"PESEL1"}}));
+    EXPECT_FALSE(fs::exists(u(copy)));
+    EXPECT_TRUE(FGlowna->bDataModified);
+    script.answers = {IDNO};  // the next round's open: the changes are not saved
+  }
+}

@@ -5,6 +5,7 @@
 #include "support/FormReference.h"
 #include "render/Pages.h"
 #include "store/DocumentFiles.h"
+#include "store/WorkingCopy.h"
 #include "store/StudentTables.h"
 
 #include <QAction>
@@ -257,6 +258,9 @@ void killSaveAt(const std::string& step, const std::string& workingCopy, const s
     vFunSetSaveStepHook([&](const std::string& now) {
       if (now == step) ::kill(::getpid(), SIGKILL);
     });
+    // The killed run's working copy is its own, whatever this test's
+    // program made or let go of before.
+    bFunTakeBackWorkingCopy(workingCopy);
     TFileFailure why;
     bFunSaveDocument(TSystemPath(workingCopy), TSystemPath(doc), why);
     ::_exit(0);

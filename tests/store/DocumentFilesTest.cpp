@@ -4,6 +4,7 @@
 #include "platform/Cp1250.h"
 #include "platform/NativeFiles.h"
 #include "store/DocumentFiles.h"
+#include "store/WorkingCopy.h"
 #include "store/OpenedFile.h"
 #include "store/Temporaries.h"
 #include "store/StudentTables.h"
@@ -2426,4 +2427,47 @@ TEST_F(DocumentFilesTest, AFileOpenedThroughTheUsersOwnLinkIsSavedThroughItAgain
   EXPECT_TRUE(bFunSaveDocument(TSystemPath(wc), TSystemPath(link), why, &recorded)) << why.systemError;
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(tablesOf(doc), (Rows {{"PESEL5"}, {"PESEL9"}}));
+}
+
+// The save reads the working copy through a descriptor it checks: only the
+// file this session made under that name (here by an open, or by the save
+// of a new document) goes into a class file. A file renamed there since, or
+// one made anew after the session's own was deleted, is refused, and the
+// class file keeps what it held.
+TEST_F(DocumentFilesTest, ASaveWritesOnlyTheWorkingCopyTheSessionMade) {
+  const std::string doc = docs + "/klasa 2b żółć.sqtvk", other = docs + "/inna klasa.sqtvk";
+  struct Case {
+    const char* what;
+    bool opened;     // the session's working copy comes from an open (else from the save of a new document)
+    bool renamed;    // another file is renamed over it (else it is deleted and made anew)
+  };
+  for (const Case& c : {Case {"opened, another renamed over it", true, true},
+                        Case {"opened, deleted and made anew", true, false},
+                        Case {"a new document's, another renamed over it", false, true}}) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& file : {wc, doc, other}) fs::remove(file);
+    makeDocument(doc, {"1"});
+    TFileFailure why;
+    if (c.opened) {
+      ASSERT_TRUE(bFunLoadDocument(TSystemPath(doc), TSystemPath(wc), why));
+    } else {
+      const std::string fresh = docs + "/nowa.sqtvk";
+      fs::remove(fresh);
+      vFunLetGoWorkingCopy(wc);  // as the start finds none
+      ASSERT_TRUE(bFunSaveDocument(TSystemPath(wc), TSystemPath(fresh), why));
+      EXPECT_EQ(tablesOf(fresh), Rows {});
+    }
+    ASSERT_TRUE(bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), why));  // its own, as often as wanted
+    makeDocument(other, {"9"});
+    if (c.renamed) {
+      fs::rename(other, wc);
+    } else {
+      fs::remove(wc);
+      makeDocument(wc, {"9"});
+    }
+    why = TFileFailure();
+    EXPECT_FALSE(bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), why));
+    EXPECT_TRUE(why.notSessionsWorkingCopy);
+    EXPECT_EQ(tablesOf(doc), c.opened ? Rows {{"PESEL1"}} : Rows {});
+  }
 }

@@ -1,0 +1,107 @@
+#include "store/WorkingCopy.h"
+
+#include "platform/NativeFiles.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace {
+
+std::mutex gMutex;
+std::map<std::string, TWorkingCopyIdentity> gHeld;
+std::uint64_t gGeneration = 0;
+
+// Which file is open at `fd`; false when the system cannot say.
+bool identityOf(int fd, TWorkingCopyIdentity& id) {
+  struct statx st {};
+  if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_INO | STATX_TYPE | STATX_BTIME, &st) != 0 ||
+      !S_ISREG(st.stx_mode))
+    return false;
+  id.device = makedev(st.stx_dev_major, st.stx_dev_minor);  // as stat gives it
+  id.inode = st.stx_ino;
+  const bool born = (st.stx_mask & STATX_BTIME) != 0;
+  id.bornSeconds = born ? st.stx_btime.tv_sec : 0;
+  id.bornNanoseconds = born ? st.stx_btime.tv_nsec : 0;
+  return true;
+}
+
+void record(const std::string& path, const TWorkingCopyIdentity* file) {
+  std::lock_guard lock(gMutex);
+  TWorkingCopyIdentity& id = gHeld[path];
+  id = file ? *file : TWorkingCopyIdentity {};
+  id.tracked = true;
+  id.held = file != nullptr;
+  id.generation = ++gGeneration;
+}
+
+// Holds the file open at `fd` under `path`; false when it is no file.
+bool hold(const std::string& path, int fd) {
+  TWorkingCopyIdentity file;
+  if (fd < 0 || !identityOf(fd, file)) return false;
+  record(path, &file);
+  return true;
+}
+
+}  // namespace
+
+void vFunHoldWorkingCopy(const std::string& path, int fd) {
+  if (!hold(path, fd)) record(path, nullptr);
+}
+
+bool bFunMakeWorkingCopy(const std::string& path) {
+  // One the session holds and that is gone (someone deleted it) is not
+  // made again: a new one would be taken for all of its work.
+  if (!tFunWorkingCopyIdentity(path).held) {
+    const int made = platform::native::createPrivateFile(path, O_RDONLY);
+    if (made >= 0) {
+      vFunHoldWorkingCopy(path, made);
+      ::close(made);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  TFileFailure ignored;
+  const bool ours = fd >= 0 && bFunIsSessionsWorkingCopy(path, fd, ignored);
+  if (fd >= 0) ::close(fd);
+  return ours;
+}
+
+bool bFunTakeBackWorkingCopy(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const bool held = hold(path, fd);
+  if (fd >= 0) ::close(fd);
+  return held;
+}
+
+void vFunLetGoWorkingCopy(const std::string& path) { record(path, nullptr); }
+
+bool bFunSessionsWorkingCopyAt(const std::string& path, TFileFailure& why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT && !tFunWorkingCopyIdentity(path).held) return true;
+  const bool ours = fd >= 0 ? bFunIsSessionsWorkingCopy(path, fd, why) : (why.notSessionsWorkingCopy = true, false);
+  if (fd >= 0) ::close(fd);
+  return ours;
+}
+
+TWorkingCopyIdentity tFunWorkingCopyIdentity(const std::string& path) {
+  std::lock_guard lock(gMutex);
+  const auto found = gHeld.find(path);
+  return found == gHeld.end() ? TWorkingCopyIdentity {} : found->second;
+}
+
+bool bFunIsSessionsWorkingCopy(const std::string& path, int fd, TFileFailure& why) {
+  const TWorkingCopyIdentity held = tFunWorkingCopyIdentity(path);
+  if (!held.tracked) return true;
+  TWorkingCopyIdentity file;
+  if (held.held && identityOf(fd, file) && file.device == held.device && file.inode == held.inode &&
+      file.bornSeconds == held.bornSeconds && file.bornNanoseconds == held.bornNanoseconds)
+    return true;
+  why.notSessionsWorkingCopy = true;
+  return false;
+}
