@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 #include <mutex>
+#include <grp.h>
 #include <pwd.h>
 #include <random>
 #include <sys/mman.h>
@@ -149,17 +150,63 @@ bool directoryExists(const std::string& path) {
   return ::stat(sys(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool createDirectory(const std::string& path) {
+namespace {
+
+// A folder of the program's own with exactly `mode`, whatever the umask
+// (002 where every user has a private group): made in the parent held by
+// its descriptor, then given its mode on its own descriptor, never again by
+// a name someone could have put another folder under.
+bool makeFolder(const std::string& path, mode_t mode) {
   if (path.empty()) return fail(ENOENT);
-  if (::mkdir(sys(path).c_str(), 0777) != 0) return fail(errno);
+  const std::string p = sys(path);
+  const auto slash = p.find_last_of('/');
+  const std::string parentPath = slash == std::string::npos ? "." : slash == 0 ? "/" : p.substr(0, slash);
+  const std::string name = slash == std::string::npos ? p : p.substr(slash + 1);
+  const int parent = ::open(parentPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (parent < 0) return fail(errno);
+  int error = ::mkdirat(parent, name.c_str(), mode) == 0 ? 0 : errno;
+  if (error == 0) {
+    const int made = ::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (made < 0)
+      error = errno;
+    else if (!native::setModeOf(made, mode))
+      error = lastError();
+    if (made >= 0) ::close(made);
+  }
+  ::close(parent);
+  return error == 0 ? true : fail(error);
+}
+
+// The group of `st` is the user's private group: the user's own primary
+// group, named as the user, with no other member.
+bool usersPrivateGroup(const struct stat& st) {
+  const passwd* pw = ::getpwuid(::geteuid());
+  if (!pw || !pw->pw_name || pw->pw_gid != st.st_gid) return false;
+  const std::string user = pw->pw_name;
+  const group* gr = ::getgrgid(st.st_gid);
+  if (!gr || !gr->gr_name || user != gr->gr_name) return false;
+  for (char** member = gr->gr_mem; member && *member; ++member)
+    if (user != *member) return false;
   return true;
 }
 
-bool createPrivateDirectory(const std::string& path) {
-  if (path.empty()) return fail(ENOENT);
-  if (::mkdir(sys(path).c_str(), 0700) != 0) return fail(errno);
-  return true;
+// The folder lies in the user's home ($HOME, else the account's), both
+// taken with their links resolved.
+bool inUsersHome(const std::string& path) {
+  std::string home = envText("HOME");
+  if (home.empty() || home[0] != '/')
+    if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_dir) home = pw->pw_dir;
+  char resolvedHome[PATH_MAX], resolved[PATH_MAX];
+  if (home.empty() || !::realpath(home.c_str(), resolvedHome) || !::realpath(path.c_str(), resolved)) return false;
+  const std::string base = std::string(resolvedHome) == "/" ? "/" : std::string(resolvedHome) + "/";
+  return std::string(resolved).rfind(base, 0) == 0;
 }
+
+}  // namespace
+
+bool createDirectory(const std::string& path) { return makeFolder(path, 0755); }
+
+bool createPrivateDirectory(const std::string& path) { return makeFolder(path, 0700); }
 
 bool folderAccess(const std::string& path, FolderAccess& access) {
   access = FolderAccess {};
@@ -174,6 +221,7 @@ bool folderAccess(const std::string& path, FolderAccess& access) {
   access.folder = S_ISDIR(st.st_mode);
   access.ownedByUser = st.st_uid == ::geteuid();
   access.mode = st.st_mode & 07777;
+  access.privateGroup = access.ownedByUser && usersPrivateGroup(st) && inUsersHome(p);
   if (const passwd* pw = ::getpwuid(st.st_uid); pw && pw->pw_name)
     access.owner = cp1250FromUtf8(pw->pw_name);
   else
@@ -183,11 +231,12 @@ bool folderAccess(const std::string& path, FolderAccess& access) {
 
 bool restrictToUser(const std::string& path) {
   if (path.empty()) return fail(ENOENT);
+  const int fd = ::open(sys(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return fail(errno);
   struct stat st {};
-  const std::string p = sys(path);
-  if (::stat(p.c_str(), &st) != 0) return fail(errno);
-  if (::chmod(p.c_str(), st.st_mode & 07700) != 0) return fail(errno);
-  return true;
+  const int error = ::fstat(fd, &st) != 0 ? errno : ::fchmod(fd, st.st_mode & 07700) != 0 ? errno : 0;
+  ::close(fd);
+  return error == 0 ? true : fail(error);
 }
 
 bool deleteFile(const std::string& path) {

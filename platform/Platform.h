@@ -32,7 +32,7 @@ std::string userName();
 
 bool fileExists(const std::string& path);      // any kind of entry
 bool directoryExists(const std::string& path);
-// Makes one folder level; its parent must exist.
+// Makes one folder level (mode 0755 whatever the umask); its parent must exist.
 bool createDirectory(const std::string& path);
 // The same, for this user alone (mode 0700).
 bool createPrivateDirectory(const std::string& path);
@@ -45,7 +45,11 @@ struct FolderAccess {
   bool ownedByUser = false;   // the folder belongs to the user running the program
   std::string owner;          // the name (or number) of its owner
   unsigned mode = 0;          // its permission bits (07777)
-  bool othersMayWrite() const { return (mode & 0022) != 0; }
+  // The user's folder in the user's own home whose group is the user's
+  // private group (named as the user, the user's primary group, no other
+  // member): its group may write nothing anyone else could.
+  bool privateGroup = false;
+  bool othersMayWrite() const { return (mode & 0002) != 0 || ((mode & 0020) != 0 && !privateGroup); }
   bool sticky() const { return (mode & 01000) != 0; }
 };
 // False with lastError() set when nothing can be learnt about the path.

@@ -1,5 +1,6 @@
 // The built program started from a terminal: "--help" and "--version" on
 // their own are answered with text; anything else is a class file's path.
+#include "platform/Cp1250.h"
 #include "support/ProgramProcess.h"
 #include "support/TempFolders.h"
 
@@ -7,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -118,4 +120,31 @@ TEST(CommandLineTest, AFileNamedLikeAnOptionOpensByItsPath) {
     const std::string boxes = readText(log);
     EXPECT_TRUE(boxes.starts_with("48||UWAGA !!!") && boxes.find('\n') == boxes.size() - 1) << boxes;
   }
+}
+
+// A first start by a user whose umask is 002 (user-private groups, as
+// Ubuntu and Fedora set up new accounts): the program makes its folders
+// with the modes it requires and reaches its main window, showing nothing
+// but the notice of a first start.
+TEST(CommandLineTest, AFirstStartUnderUmask002ReachesTheMainWindow) {
+  TempFolders dirs;
+  const std::string log = dirs.root() + "/dialogs.log";
+  const mode_t saved = ::umask(002);
+  ProgramProcess program({.program = kProgram,
+                          .environment = {"QT_QPA_PLATFORM=offscreen", "TARVEK_DIALOG_LOG=" + log},
+                          .output = dirs.root() + "/stdout"});
+  ::umask(saved);
+  ASSERT_GT(program.pid(), 0);
+  const std::string settings = cp1250ToUtf8(dirs.data()) + "/ustawienia.sqset";
+  // The notice comes once the shipped files are in and the settings read.
+  EXPECT_TRUE(ProgramProcess::waitFor([&] { return !readText(log).empty() || !program.running(); }));
+  const std::string boxes = readText(log);
+  EXPECT_TRUE(boxes.starts_with("48||UWAGA !!!") && boxes.find('\n') == boxes.size() - 1) << boxes;
+  EXPECT_TRUE(program.running());
+  const auto mode = [](const std::string& path) {
+    return static_cast<unsigned>(fs::status(path).permissions()) & 07777;
+  };
+  EXPECT_EQ(mode(dirs.common() + "/Kestal-Tarvek"), 0755u);
+  EXPECT_EQ(mode(cp1250ToUtf8(dirs.data())), 0700u);
+  EXPECT_TRUE(fs::exists(settings));
 }

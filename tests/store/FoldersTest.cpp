@@ -9,6 +9,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -365,4 +367,66 @@ TEST_F(InstallTest, TheRecordIsWrittenOnlyWhenItChangesAndAnUnreadableOneKeepsTh
   ship("tvk_kalibracja.sqset", "shipped, version 2");
   ASSERT_TRUE(bFunCheckFilesDir(&ds));
   EXPECT_EQ(installed("tvk_kalibracja.sqset"), "shipped, version 2");
+}
+
+// Under umask 002 (every user with a private group of her own, as Ubuntu and
+// Fedora make new accounts) the program's folders come out as it requires
+// them: its common level 0755, the user's level 0700, the shipped folders
+// inside 0755. A folder an earlier start (or the user) made there with the
+// umask's 0775 is hers when it lies in her home and only her private group
+// could write it; the user's level is then closed to the group. Outside
+// her home, or with a group of others, it is refused as before.
+TEST_F(FoldersTest, UnderUmask002TheFoldersAreMadeAsRequiredAndAPrivateGroupIsNoStranger) {
+  const passwd* pw = ::getpwuid(::geteuid());
+  const group* own = pw ? ::getgrgid(pw->pw_gid) : nullptr;
+  const bool privateGroup = own && std::string(own->gr_name) == pw->pw_name && !own->gr_mem[0];
+  const std::string data = u(dirs.data()), app = dirs.common() + "/Kestal-Tarvek";
+  const char* home = std::getenv("HOME");
+  const std::string savedHome = home ? home : "";
+  const mode_t savedMask = ::umask(002);
+  struct Case {
+    const char* what;
+    std::string home;
+    bool earlier;  // both levels made 0775 by an earlier start, in the user's primary group
+    gid_t group;   // given to both levels when not the user's own
+    bool taken;
+  };
+  const Case cases[] = {
+      {"made afresh", "/nonexistent", false, 0, true},
+      {"made earlier, in her home, her private group", dirs.root(), true, 0, privateGroup},
+      {"made earlier, outside her home", "/nonexistent", true, 0, false},
+      {"made earlier, in her home, a group of others", dirs.root(), true, 100, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.group != 0 && ::geteuid() != 0) continue;  // only root can give a folder another group
+    fs::remove_all(app);
+    ::setenv("HOME", c.home.c_str(), 1);
+    if (c.earlier) {
+      for (const std::string& level : {app, data}) {
+        ::mkdir(level.c_str(), 0775);
+        ::chmod(level.c_str(), 0775);
+        ASSERT_EQ(::chown(level.c_str(), static_cast<uid_t>(-1), c.group != 0 ? c.group : pw->pw_gid), 0);
+      }
+    }
+    ds.ErrorStream.clear();
+    const std::string path = strFunGetMainDirPath(&ds).text();
+    if (c.taken) {
+      EXPECT_EQ(path, dirs.data()) << cp1250ToUtf8(ds.ErrorStream.str());
+      EXPECT_EQ(modeOf(app), c.earlier ? 0775u : 0755u);
+      EXPECT_EQ(modeOf(data), 0700u);
+      ASSERT_TRUE(bFunCreateDir(&ds, TSystemPath::fromText(dirs.data() + "/grafika")));
+      EXPECT_EQ(modeOf(data + "/grafika"), 0755u);
+    } else {
+      EXPECT_EQ(path, "");
+      EXPECT_NE(ds.ErrorStream.str().find(cp1250("mogą zmieniać także inni użytkownicy (uprawnienia 775)")),
+                std::string::npos)
+          << cp1250ToUtf8(ds.ErrorStream.str());
+    }
+  }
+  ::umask(savedMask);
+  if (home)
+    ::setenv("HOME", savedHome.c_str(), 1);
+  else
+    ::unsetenv("HOME");
 }
