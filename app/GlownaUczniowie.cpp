@@ -162,6 +162,9 @@ bool TFGlowna::bFunZapiszDaneUcznia(const std::string& formerTable) {
     return false;
   }
   FWait->Close();
+  // Only what was stored in the working copy makes a change to save; a form
+  // left with Escape or "Anuluj" stored nothing.
+  bDataModified = true;
   vFunPokazZapisanegoUcznia(formerTable, table, listed ? &entry : nullptr);
   return true;
 }
@@ -296,7 +299,6 @@ void TFGlowna::TreeViewClick() {
 // ---------------------------------------------------------------- commands
 
 void TFGlowna::DodajUczniaToolButtonClick() {
-  bDataModified = true;
   FDaneUcznia->bEditMode = false;
   FDaneUcznia->vFunClearFormData();
   // Every value is empty, except what the forms give a new student (the
@@ -311,7 +313,6 @@ void TFGlowna::DodajUczniaToolButtonClick() {
 }
 
 void TFGlowna::EdytujDaneUczniaToolButtonClick() {
-  bDataModified = true;
   if (strFunNazwaZDrzewa(1).empty()) {
     MessageBox("Nie wybrano ucznia z listy", cp1250("Brak wyboru"), MB_OK | MB_ICONWARNING);
     return;
@@ -337,7 +338,6 @@ std::string TFGlowna::strFunKtoryUczen(const std::string& name, const std::strin
 }
 
 void TFGlowna::UsunUczniaToolButtonClick() {
-  bDataModified = true;
   const std::string student = strFunNazwaZDrzewa(1);
   if (student.empty()) {
     MessageBox("Nie wybrano ucznia z listy", cp1250("Brak wyboru"), MB_OK | MB_ICONWARNING);
@@ -345,8 +345,9 @@ void TFGlowna::UsunUczniaToolButtonClick() {
   }
   const std::string table = strFunTabelaZDrzewa();
   if (MessageBox(cp1250("Czy na pewno chcesz skasować dane ucznia: \n") + strFunKtoryUczen(student, table),
-                 cp1250("Usuń"), MB_YESNO | MB_ICONWARNING) == IDYES)
-    bFunDeleteTable(&DataStore, strFunGetTmpFilePath(&DataStore), table);
+                 cp1250("Usuń"), MB_YESNO | MB_ICONWARNING) == IDYES &&
+      bFunDeleteTable(&DataStore, strFunGetTmpFilePath(&DataStore), table))
+    bDataModified = true;  // only what the working copy took counts as a change
   bFunWczytajListeUczniow();
 }
 
@@ -360,7 +361,6 @@ void TFGlowna::EdytujSwiadectwoToolButtonClick() {
       MessageBox(cp1250("Szablon danych szkoły nie został jeszcze utworzony.\nCzy chcesz utworzyć szablon teraz ?"),
                  "Szablon", MB_YESNO | MB_ICONQUESTION) == IDYES)
     FDaneSzkoly->ShowModal();
-  bDataModified = true;
   strStudentName = strFunNazwaZDrzewa(1);
   strDocumentName = strFunNazwaZDrzewa(0);
   const std::string table = strFunTabelaZDrzewa();

@@ -555,3 +555,63 @@ TEST_F(KeyboardTest, TheKeyboardGoesBackToTheOpenerWhenAWindowCloses) {
   press(FGlowna, Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(script.fileDialogs.size(), 1u);
 }
+
+// Leaving a window with Escape or "Anuluj", whatever was typed there, stores
+// nothing, so nothing is left to save: closing the program asks only
+// whether to end, and "Czy chcesz zapisać zmiany ?" comes only after
+// something was stored (a form's OK, a student added or deleted).
+TEST_F(KeyboardTest, LeavingAWindowWithEscapeOrAnulujLeavesNothingToSave) {
+  open(makeDocumentFile({{"05210112345", personalRows(cp1250("Żółkiewska"), "Anna", "05210112345")}}));
+  FGlowna->show();
+  struct Case {
+    const char* what;
+    int node;  // the student's child selected first; -1 the student
+    std::function<void()> command;
+    std::function<void(QDialog*)> leave;
+  };
+  const auto escape = [](QDialog* d) {
+    type(d, QString::fromUtf8("zmiana Łucji"));
+    press(d, Qt::Key_Escape);
+  };
+  const Case cases[] = {
+      {"a certificate, Escape", 0, [] { FGlowna->EdytujSwiadectwoToolButtonClick(); }, escape},
+      {"a certificate, Anuluj", 0, [] { FGlowna->EdytujSwiadectwoToolButtonClick(); },
+       [](QDialog*) { FKlasa1a->CancelButton->click(); }},
+      {"the student's data, Escape", -1, [] { FGlowna->EdytujDaneUczniaToolButtonClick(); }, escape},
+      {"the student's data, Anuluj", -1, [] { FGlowna->EdytujDaneUczniaToolButtonClick(); },
+       [](QDialog*) { FDaneUcznia->AnulujButton->click(); }},
+      {"a new student, Escape", -1, [] { FGlowna->DodajUczniaToolButtonClick(); }, escape},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    select(0, c.node);
+    runShown(c.command, [&](QDialog* d) {
+      c.leave(d);
+      EXPECT_FALSE(d->isVisible());
+    });
+    EXPECT_FALSE(FGlowna->bDataModified);
+  }
+  // Nor does a deletion answered "Nie".
+  select(0);
+  script.answers = {IDNO};
+  FGlowna->UsunUczniaToolButtonClick();
+  EXPECT_FALSE(FGlowna->bDataModified);
+
+  const TShownBox exitQuestion {cp1250("Czy na pewno chcesz zakończyć pracę ?"), "Koniec", MB_YESNO | MB_ICONQUESTION};
+  script.boxes.clear();
+  script.answers = {IDNO};  // stays open
+  FGlowna->close();
+  EXPECT_EQ(script.boxes, std::vector<TShownBox> {exitQuestion});
+
+  // What OK stored is a change to save.
+  select(0, 0);
+  runShown([] { FGlowna->EdytujSwiadectwoToolButtonClick(); }, [](QDialog* d) {
+    type(d, "2024/2025");
+    FKlasa1a->OKButton->click();
+  });
+  EXPECT_TRUE(FGlowna->bDataModified);
+  script.boxes.clear();
+  script.answers = {IDNO, IDNO};
+  FGlowna->close();
+  EXPECT_EQ(script.boxes, (std::vector<TShownBox> {{cp1250("Czy chcesz zapisać zmiany ?"), "", MB_YESNO}, exitQuestion}));
+}

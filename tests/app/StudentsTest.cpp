@@ -526,7 +526,7 @@ TEST_F(StudentTest, TheTemplateOfferComesBeforeTheMissingDocument) {
                 {cp1250("Szablon danych szkoły nie został jeszcze utworzony.\nCzy chcesz utworzyć szablon teraz ?"),
                  "Szablon", MB_YESNO | MB_ICONQUESTION},
                 {cp1250("Nie wybrano świadectwa z listy"), "Brak wyboru", MB_OK | MB_ICONWARNING}}));
-  EXPECT_TRUE(FGlowna->bDataModified);
+  EXPECT_FALSE(FGlowna->bDataModified);  // nothing was stored
 }
 
 TEST_F(StudentTest, ANewStudentKeepsTheClassDetailsAndStartsTheEndings) {
