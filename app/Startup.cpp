@@ -193,10 +193,12 @@ TSystemPath strFunArgumentyLiniiPolecen(int argc, char** argv) {
 
 void vFunOtworzPlikZLiniiPolecen(const TSystemPath& arguments) {
   if (arguments.bytes().size() <= 5) return;
-  // Whatever is there under the name goes to the open, which refuses a
-  // folder, a pipe or a device and says why.
+  // A name under which no file lies (nothing, or a folder) starts the
+  // program as a path of 5 characters or fewer does, without a word; a
+  // file of any other kind goes to the open, which refuses a pipe or a
+  // device, or a file it may not read, and says why.
   const int missing = platform::native::readableFileError(arguments.bytes());
-  const bool isFile = missing != ENOENT && missing != ENOTDIR;
+  const bool isFile = missing != ENOENT && missing != ENOTDIR && missing != EISDIR;
   // Unsaved data taken back at start-up is offered for saving before the
   // file takes its place; a save that does not happen keeps it open.
   if (isFile && FGlowna->bDataModified &&

@@ -108,7 +108,9 @@ TEST_F(ChosenFilesTest, APipeOrAFolderChosenInAnyCommandIsRefusedAtOnceAndSaysWh
                            MB_OK | MB_ICONSTOP};
        }},
       // Last: a failed open from the command line empties the status bar.
-      {"the command line", "katalog świadectw.sqtvk", false,
+      // (A folder named there is no file at all: the program starts
+      // without a word, as with a name under which nothing lies.)
+      {"the command line", "świadectwa z potoku linii poleceń.sqtvk", true,
        [&](const std::string& p) { vFunOtworzPlikZLiniiPolecen(TSystemPath::fromText(p)); },
        [&](const std::string& p, const std::string& w) {
          return TShownBox {notDocument + p + "\n" + w + documentKept, cp1250("Błąd"), MB_OK | MB_ICONSTOP};

@@ -70,16 +70,24 @@ TEST_F(FilesTest, AFileThatCannotBeReadChangesNothing) {
             (Rows {{"bFunWczytajPlikSwiadectw()"}}));
 }
 
+// A path that names no file (nothing there, a folder, a name below a file)
+// leaves the status bar empty without a word, as one of 5 characters or
+// fewer leaves it alone.
 TEST_F(FilesTest, TheCommandLineOpensALongEnoughPathOfAFile) {
   const std::string path = makeDocumentFile({{"1", personalRows("Lis", "Anna", "1")}});
+  const std::string folder = documentPath(cp1250("klasy żółć 2b"));
+  fs::create_directories(u(folder));
   const std::pair<std::string, std::string> cases[] = {
-      {"a.sq", ""}, {documentPath("nie-ma.sqtvk"), ""}, {"\"" + path + "\"", ""}, {path, path}};
+      {"a.sq", ""},          {documentPath("nie-ma.sqtvk"), ""}, {"\"" + path + "\"", ""},
+      {folder, ""},          {folder + "/", ""},                  {path + "/klasa.sqtvk", ""},
+      {path, path}};
   for (const auto& [argument, status] : cases) {
     FGlowna->StatusBar->setSimpleText("before");
     vFunOtworzPlikZLiniiPolecen(TSystemPath::fromText(argument));
     EXPECT_EQ(FGlowna->StatusBar->SimpleText(), argument.size() <= 5 ? "before" : status) << argument;
   }
   EXPECT_EQ(roots(), (std::vector<std::string> {"Lis Anna"}));
+  EXPECT_TRUE(script.boxes.empty()) << shownBoxes();
 }
 
 // Started in the class folder with the document's own name, as
