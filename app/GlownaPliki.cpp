@@ -316,7 +316,10 @@ void TFGlowna::vFunPrzywrocDaneSesji() {
   const TSystemPath dataFolder = tmp.folder();
   iFunRemoveLeftTemporaries(dataFolder);
   iFunRemoveUnfinishedRecords(dataFolder);
-  if (!platform::native::exists(tmp.bytes())) return;
+  if (!platform::native::exists(tmp.bytes())) {
+    vFunLetGoWorkingCopy(tmp.bytes());  // none yet: the session makes its own
+    return;
+  }
   // Only a readable working copy with students in it is worth offering,
   // and only when it holds something its file does not.
   int tables = 0;
@@ -327,6 +330,7 @@ void TFGlowna::vFunPrzywrocDaneSesji() {
     // The data come back with the file they belong to; "Zapisz" writes
     // there only while it is still the file they were read from or saved to.
     TOpenedFile belongs;
+    bFunTakeBackWorkingCopy(tmp.bytes());
     StatusBar->setSimplePath(bFunOpenedFileOf(tmp, belongs) ? TSystemPath(belongs.path) : TSystemPath());
     bDataModified = true;
     bFunWczytajListeUczniow();
