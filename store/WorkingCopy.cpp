@@ -84,8 +84,12 @@ void vFunLetGoWorkingCopy(const std::string& path) { record(path, nullptr); }
 bool bFunSessionsWorkingCopyAt(const std::string& path, TFileFailure& why) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT && !tFunWorkingCopyIdentity(path).held) return true;
-  const bool ours = fd >= 0 ? bFunIsSessionsWorkingCopy(path, fd, why) : (why.notSessionsWorkingCopy = true, false);
-  if (fd >= 0) ::close(fd);
+  if (fd < 0) {
+    why.notSessionsWorkingCopy = true;
+    return false;
+  }
+  const bool ours = bFunIsSessionsWorkingCopy(path, fd, why);
+  ::close(fd);
   return ours;
 }
 

@@ -186,7 +186,10 @@ TEST_F(UsbStickTest, AFileOnAStickMountedAgainOrTouchedSavesWithoutAQuestion) {
       // Another file looked at first after the mount takes the number the
       // class file had.
       {"mounted again",
-       [&] { return unmount(), mount("rw+") && run("touch " + shellWord(stick + "/inny plik.txt")); }},
+       [&] {
+         unmount();
+         return mount("rw+") && run("touch " + shellWord(stick + "/inny plik.txt"));
+       }},
       // A minute on: the stick keeps times in steps of two seconds.
       {"touched", [&] { return run("touch -d '1 minute' " + shellWord(document)); }},
   };
