@@ -383,11 +383,8 @@ TEST_F(UsbStickTest, AColleaguesSaveOnTheStickLeavesAWholeDocumentWithTheChange)
   const std::string colleague = dirs.root() + "/kolega", said = colleague + "/przebieg.txt";
   fs::create_directories(colleague);
   ::chmod(colleague.c_str(), 0777);
-  const std::string program = fs::read_symlink("/proc/self/exe").string();
-  EXPECT_TRUE(runAs("daemon",
-                    {"env", "TARVEK_STICK_DOCUMENT=" + document, "TMPDIR=" + colleague, program,
-                     "--gtest_filter=ColleagueOnTheStick.ChangesAGradeAndSaves"},
-                    said));
+  EXPECT_TRUE(runTestAs("daemon", "ColleagueOnTheStick.ChangesAGradeAndSaves",
+                        {"TARVEK_STICK_DOCUMENT=" + document, "TMPDIR=" + colleague}, said));
   EXPECT_NE(readText(said).find("[       OK ] ColleagueOnTheStick.ChangesAGradeAndSaves"), std::string::npos)
       << readText(said);
 

@@ -9,6 +9,15 @@
 // the file `output` (nowhere when empty); true when it succeeded.
 bool runAs(const char* user, std::vector<std::string> command, const std::string& output = {});
 
+// Runs one test of this test program (`test`, a gtest filter) as `user`,
+// with `environment` ("NAME=value") added, its output going to `output`.
+// The account is given what it runs in a temporary folder of its own that
+// every account may enter (this program and a copy of the built program
+// folder), so it works wherever the build is, in /root too; true when the
+// test passed.
+bool runTestAs(const char* user, const std::string& test, const std::vector<std::string>& environment,
+               const std::string& output);
+
 // True when that user can open the file for reading, as with cat.
 bool readableBy(const char* user, const std::string& path);
 

@@ -49,22 +49,33 @@ std::string TempFolders::data() const {
   return cp1250FromUtf8(common()) + "/Kestal-Tarvek/" + strFunFoldPolishLetters(cp1250FromUtf8(userName_));
 }
 
+std::string builtProgramFolder() {
+  const char* given = std::getenv("TARVEK_TEST_BUILT_PROGRAM_DIR");
+  return given && *given ? given : TARVEK_BUILT_PROGRAM_DIR;
+}
+
+void linkOrCopy(const std::string& from, const std::string& to) {
+  std::error_code ec;
+  fs::remove(to, ec);
+  fs::create_hard_link(from, to, ec);
+  if (ec) fs::copy_file(from, to, fs::copy_options::overwrite_existing);
+}
+
 void TempFolders::shipFromBuild(const std::string& name) const {
   fs::create_directories((fs::path(program()) / name).parent_path());
-  fs::copy_file(fs::path(TARVEK_BUILT_PROGRAM_DIR) / name, fs::path(program()) / name,
+  fs::copy_file(fs::path(builtProgramFolder()) / name, fs::path(program()) / name,
                 fs::copy_options::overwrite_existing);
 }
 
 void TempFolders::shipProgramFolder() const {
-  const fs::path built(TARVEK_BUILT_PROGRAM_DIR);
+  const fs::path built(builtProgramFolder());
   for (const auto& entry : fs::recursive_directory_iterator(built)) {
     if (!entry.is_regular_file()) continue;
     const fs::path relative = fs::relative(entry.path(), built);
     const fs::path target = fs::path(program()) / relative;
     fs::create_directories(target.parent_path());
     if (relative.has_parent_path()) {
-      fs::remove(target);
-      fs::create_symlink(entry.path(), target);
+      linkOrCopy(entry.path().string(), target.string());
     } else {
       fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
     }

@@ -29,7 +29,9 @@ class TempFolders {
   // as "grafika/m_p.bmp" gets its folder made).
   void shipFromBuild(const std::string& name) const;
   // Ships everything the build wrote: the data files are copied (the program
-  // writes to some of them), the pictures are linked (they are only read).
+  // writes to some of them), the pictures are hard-linked (they are only
+  // read). Nothing stays behind a link into the build tree, so an account
+  // that cannot enter the clone (one in /root) reads the folder as well.
   void shipProgramFolder() const;
 
  private:
@@ -37,6 +39,13 @@ class TempFolders {
   std::string userName_;
   std::string common_;
 };
+
+// The program folder the build wrote, or the copy of it that a test program
+// run as another account was given (TARVEK_TEST_BUILT_PROGRAM_DIR).
+std::string builtProgramFolder();
+// `to` becomes a hard link to `from`, or a copy where no link can be made
+// (another file system, a file of another owner).
+void linkOrCopy(const std::string& from, const std::string& to);
 
 // Small file helpers for tests (UTF-8 paths).
 void writeText(const std::string& path, const std::string& text);
