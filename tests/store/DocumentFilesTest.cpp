@@ -124,6 +124,15 @@ class DocumentFilesTest : public ::testing::Test {
     makeDocument(wc, {"1", "2"});
   }
 
+  // The owner (an ordinary user) may work in the data folder, with its
+  // working copy, and reach the documents.
+  void letTheOwnerWork() {
+    ::chmod(dirs.root().c_str(), 0755);
+    ::chmod(docs.c_str(), 0755);
+    ::chmod(work.c_str(), 0777);
+    ::chmod(wc.c_str(), 0666);
+  }
+
   // The owner (an ordinary user) may work in the data folder and reach the
   // documents; a journal crafted to write other values into a document of
   // student "9" lies ready for a colleague to plant. Gives its path.
@@ -349,10 +358,7 @@ TEST_F(DocumentFilesTest, AWritableFileInAFolderThatTakesNoNewFileIsSavedInPlace
   const std::string writable = locked + "/klasa.sqtvk", readOnly = locked + "/tylko.sqtvk";
   makeDocument(writable, {"9"});
   makeDocument(readOnly, {"8"});
-  ::chmod(dirs.root().c_str(), 0755);
-  ::chmod(work.c_str(), 0777);
-  ::chmod(wc.c_str(), 0666);
-  ::chmod(docs.c_str(), 0755);
+  letTheOwnerWork();
   ::chmod(writable.c_str(), 0666);
   ::chmod(readOnly.c_str(), 0444);
   ::chmod(locked.c_str(), 0555);
@@ -378,10 +384,7 @@ TEST_F(DocumentFilesTest, AWritableFileInAFolderThatTakesNoNewFileIsSavedInPlace
 TEST_F(DocumentFilesTest, SomeoneElsesWritableFileInASharedFolderKeepsItsOwnerAndGroup) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the file to another user";
   const std::string open = docs + "/wspólny 2a", closed = docs + "/wspólny 3b";
-  ::chmod(dirs.root().c_str(), 0755);
-  ::chmod(work.c_str(), 0777);
-  ::chmod(wc.c_str(), 0666);
-  ::chmod(docs.c_str(), 0755);
+  letTheOwnerWork();
   struct Case {
     std::string folder;
     mode_t folderMode;
@@ -546,10 +549,7 @@ TEST_F(DocumentFilesTest, ASaveThatIsNotAllowedGivesTheSystemsNumber) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
   const std::string locked = docs + "/cudze";
   fs::create_directories(locked);
-  ::chmod(dirs.root().c_str(), 0755);
-  ::chmod(work.c_str(), 0777);
-  ::chmod(wc.c_str(), 0666);
-  ::chmod(docs.c_str(), 0755);
+  letTheOwnerWork();
   ::chmod(locked.c_str(), 0755);
   const int status = inChild([&] {
     if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) return 3;
@@ -624,10 +624,7 @@ std::string craftedJournal(const std::string& folder) {
 }  // namespace
 
 std::string DocumentFilesTest::readyToPlant() {
-  ::chmod(dirs.root().c_str(), 0755);
-  ::chmod(docs.c_str(), 0755);
-  ::chmod(work.c_str(), 0777);
-  ::chmod(wc.c_str(), 0666);
+  letTheOwnerWork();
   const std::string planted = dirs.root() + "/zasiew";
   std::ofstream(planted, std::ios::binary) << craftedJournal(docs);
   ::chmod(planted.c_str(), 0644);
@@ -1587,10 +1584,7 @@ TEST_F(DocumentFilesTest, ASaveIntoTheDocumentItselfOnAFilledUpFileSystemLeavesI
     }
   }
   fs::resize_file(mounted + "/wypełnienie", fs::file_size(mounted + "/wypełnienie") - 10 * 4096);
-  ::chmod(dirs.root().c_str(), 0755);
-  ::chmod(docs.c_str(), 0755);
-  ::chmod(work.c_str(), 0777);
-  ::chmod(wc.c_str(), 0666);
+  letTheOwnerWork();
   ::chmod(doc.c_str(), 0666);
   ::chmod(mounted.c_str(), 0555);
   // Far more than the disk holds, and more than SQLite's cache: pages go
@@ -2018,10 +2012,7 @@ void leaveCommittedWal(const std::string& doc) {
 // "-shm" of the old file beside the new one.
 TEST_F(DocumentFilesTest, TheOwnersOwnWalOpensWithItsRowsAndGoesWithASaveBeside) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as the owner";
-  ::chmod(dirs.root().c_str(), 0755);
-  ::chmod(docs.c_str(), 0755);
-  ::chmod(work.c_str(), 0777);
-  ::chmod(wc.c_str(), 0666);
+  letTheOwnerWork();
   for (const mode_t folderMode : {mode_t {0555}, mode_t {0777}}) {
     SCOPED_TRACE(folderMode == 0555 ? "a folder the user may not write" : "a folder the user may write");
     const std::string folder = docs + "/klasy drugie", doc = folder + "/klasa 2b żółć.sqtvk";
@@ -2134,10 +2125,7 @@ std::vector<std::string> putInPlaceOf(const std::string& how, const std::string&
 // the class file is as it was.
 TEST_F(DocumentFilesTest, AFileAColleaguePutsInPlaceOfTheSavesOwnIsNeverGivenAModeNorPassesForSaved) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as the owner and a colleague";
-  ::chmod(dirs.root().c_str(), 0755);
-  ::chmod(docs.c_str(), 0755);
-  ::chmod(work.c_str(), 0777);
-  ::chmod(wc.c_str(), 0666);
+  letTheOwnerWork();
   const OwnersPrivateFile own(dirs.root() + "/dom właściciela");
   const std::string forged = dirs.root() + "/podrobiona klasa.sqtvk";
   makeDocument(forged, {"6"});
@@ -2183,10 +2171,7 @@ TEST_F(DocumentFilesTest, AFileAColleaguePutsInPlaceOfTheSavesOwnIsNeverGivenAMo
 // step; every new document is private too.
 TEST_F(DocumentFilesTest, AnAccountWatchingTheFolderReadsNothingOfAPrivateDocumentSavedUnderNewNames) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as the owner and another account";
-  ::chmod(dirs.root().c_str(), 0755);
-  ::chmod(docs.c_str(), 0755);
-  ::chmod(work.c_str(), 0777);
-  ::chmod(wc.c_str(), 0666);
+  letTheOwnerWork();
   const std::string folder = docs + "/Świadectwa wspólne";
   fs::create_directories(folder);
   ::chmod(folder.c_str(), 0777);
@@ -2258,10 +2243,7 @@ TEST_F(DocumentFilesTest, AnAccountWatchingTheFolderReadsNothingOfAPrivateDocume
 // the colleague's folder and the link stay as they were.
 TEST_F(DocumentFilesTest, ALinkAColleaguePutUnderAChosenNameIsNeverWrittenThrough) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as the owner and a colleague";
-  ::chmod(dirs.root().c_str(), 0755);
-  ::chmod(docs.c_str(), 0755);
-  ::chmod(work.c_str(), 0777);
-  ::chmod(wc.c_str(), 0666);
+  letTheOwnerWork();
   const std::string mine = dirs.root() + "/klasy właściciela", other = mine + "/klasa 3c.sqtvk";
   const std::string theirs = dirs.root() + "/katalog kolegi";
   fs::create_directories(mine);
@@ -2299,10 +2281,7 @@ TEST_F(DocumentFilesTest, ALinkAColleaguePutUnderAChosenNameIsNeverWrittenThroug
 // replaces a changed file: the other class file stays as it was.
 TEST_F(DocumentFilesTest, ANameThatNowLeadsToAnotherFileIsNeverWrittenThroughByZapisz) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as the owner and a colleague";
-  ::chmod(dirs.root().c_str(), 0755);
-  ::chmod(docs.c_str(), 0755);
-  ::chmod(work.c_str(), 0777);
-  ::chmod(wc.c_str(), 0666);
+  letTheOwnerWork();
   const std::string mine = dirs.root() + "/klasy właściciela", other = mine + "/klasa 3c.sqtvk";
   fs::create_directories(mine);
   makeDocument(other, {"8"});
@@ -2348,10 +2327,7 @@ TEST_F(DocumentFilesTest, ANameThatNowLeadsToAnotherFileIsNeverWrittenThroughByZ
 // that file; the save says why and the file stays as it was.
 TEST_F(DocumentFilesTest, APrivateDocumentIsNeverSavedIntoSomeoneElsesFileOthersMayRead) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as the owner and a colleague";
-  ::chmod(dirs.root().c_str(), 0755);
-  ::chmod(docs.c_str(), 0755);
-  ::chmod(work.c_str(), 0777);
-  ::chmod(wc.c_str(), 0666);
+  letTheOwnerWork();
   for (const mode_t folderMode : {mode_t {0755}, mode_t {0777}}) {
     SCOPED_TRACE(folderMode == 0755 ? "the colleague's folder" : "a folder others may write");
     const std::string folder = docs + "/katalog kolegi", doc = folder + "/klasa kolegi.sqtvk";
