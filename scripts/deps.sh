@@ -4,7 +4,9 @@
 # command with the desktop, and libfile-mimeinfo-perl tells it a class
 # file's type; the desktop-entry test reads and checks what the install
 # gives the desktop with sqlite3, desktop-file-utils and shared-mime-info;
-# clang is the second compiler CI builds with; the USB-stick tests make a
+# clang is the second compiler CI builds with; the keyboard test runs the
+# program on an X server of its own (xvfb) and types into it with the Polish
+# layout (xdotool, x11-xkb-utils); the USB-stick tests make a
 # FAT image with dosfstools and mount it with fusefat; the package test
 # checks the Debian package with lintian and its AppStream description with
 # appstream, and reads its changelog with dpkg-dev).
@@ -18,7 +20,7 @@ PACKAGES=(
   fonts-liberation2 poppler-utils
   cups printer-driver-cups-pdf
   xdg-utils libfile-mimeinfo-perl sqlite3 desktop-file-utils shared-mime-info
-  fusefat dosfstools
+  fusefat dosfstools xvfb xdotool x11-xkb-utils
   lintian appstream dpkg-dev
 )
 

@@ -61,41 +61,97 @@ void noteFrameMargins(const QWidget* window, bool dialog) {
   if (dialog || gSeenMargins.isNull()) gSeenMargins = margins;
 }
 
+// The keyboard follows the program's windows, in one place for all of them.
+//
+// A window the program shows takes the keyboard, so that the user can type
+// at once, also where no window manager hands it over (a bare X server of a
+// kiosk session) or where the window manager gives new windows none. The
+// request goes through the platform (on X: _NET_ACTIVE_WINDOW where a window
+// manager takes it, which then decides by its own rules, else the input focus
+// set directly). It is not made while the user works in another program's
+// window: a window of ours shown then waits to be chosen, as the window
+// manager has it. A modal window the platform activates itself; a window
+// that takes no keyboard (the wait window), a pop-up or a tool tip is left
+// alone, and so is a window a modal window of ours blocks.
+//
 // When the window that has the keyboard goes (a dialog, a message, a file
 // dialog closes), the keyboard goes to the window left in front: the modal
 // window still open, else the window that opened it, else the main window.
 // A window manager hands it back itself; without one it would stay with no
 // window, and no key would reach the program until a click.
-class TKeyboardReturn : public QObject {
+class TKeyboardKeeper : public QObject {
  public:
-  using QObject::QObject;
+  explicit TKeyboardKeeper(QObject* parent) : QObject(parent) {
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+      // The keyboard left a window of ours that is still on the screen:
+      // the user went to another program (or minimised ours). A window
+      // that closed took it with it, which is no going away.
+      if (!now && focused_ && focused_->isVisible()) away_ = true;
+      if (now) away_ = false;
+      focused_ = now;
+    });
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() != QEvent::Hide || !watched->isWidgetType()) return false;
+    if (!watched->isWidgetType()) return false;
     auto* window = static_cast<QWidget*>(watched);
-    // A window that takes no keyboard (the wait window) has none to give back.
-    if (!window->isWindow() || window->windowType() == Qt::Popup || window->windowType() == Qt::ToolTip ||
-        window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) ||
-        (QApplication::activeWindow() && QApplication::activeWindow() != window))
-      return false;  // another window has the keyboard
+    if (!window->isWindow() || !asksForKeyboard(window)) return false;
+    if (event->type() == QEvent::Show && !event->spontaneous()) shown(window);
+    if (event->type() == QEvent::Hide) hidden(window);
+    return false;
+  }
+
+ private:
+  static bool asksForKeyboard(const QWidget* window) {
+    const Qt::WindowType type = window->windowType();
+    return (type == Qt::Window || type == Qt::Dialog) && !window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) &&
+           !window->testAttribute(Qt::WA_ShowWithoutActivating);
+  }
+
+  // A modal window of ours that is neither this window nor one that opened
+  // it keeps the keyboard from it.
+  static bool blockedByModal(const QWidget* window) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return false;
+    for (const QWidget* w = window; w; w = w->parentWidget())
+      if (w == modal) return false;
+    return true;
+  }
+
+  void shown(QWidget* window) {
+    if (away_ || window->isModal() || blockedByModal(window)) return;
+    // Once the show has gone through (the window exists on the screen).
+    QTimer::singleShot(0, this, [this, shownWindow = QPointer<QWidget>(window)] {
+      if (!shownWindow || !shownWindow->isVisible() || away_ || shownWindow->isActiveWindow() ||
+          blockedByModal(shownWindow))
+        return;
+      shownWindow->activateWindow();
+    });
+  }
+
+  void hidden(QWidget* window) {
+    // Another window has it, or the user works in another program.
+    if (away_ || (QApplication::activeWindow() && QApplication::activeWindow() != window)) return;
     QPointer<QWidget> opener = window->parentWidget() ? window->parentWidget()->window() : nullptr;
-    QTimer::singleShot(0, this, [opener] {
-      if (QApplication::activeWindow() || QApplication::activePopupWidget()) return;
+    QTimer::singleShot(0, this, [this, opener] {
+      if (away_ || QApplication::activeWindow() || QApplication::activePopupWidget()) return;
       QWidget* next = QApplication::activeModalWidget();
       if (!next && opener && opener->isVisible()) next = opener;
       for (QWidget* top : QApplication::topLevelWidgets())
         if (!next && top->isVisible() && qobject_cast<QMainWindow*>(top)) next = top;
       if (next) next->activateWindow();
     });
-    return false;
   }
+
+  QPointer<QWindow> focused_;  // the window of ours that had the keyboard last
+  bool away_ = false;          // the user works in another program's window
 };
 
-void vFunReturnKeyboardOnClose() {
-  static QPointer<TKeyboardReturn> installed;
+void vFunKeepKeyboardWithTheProgram() {
+  static QPointer<TKeyboardKeeper> installed;
   if (installed || !qApp) return;
-  installed = new TKeyboardReturn(qApp);
+  installed = new TKeyboardKeeper(qApp);
   qApp->installEventFilter(installed);
 }
 
@@ -148,7 +204,7 @@ void TFormBase::prepareTyping(QObject* component) {
 
 TForm::TForm(const QString& name, QWidget* parent) : QMainWindow(parent) {
   setObjectName(name);
-  vFunReturnKeyboardOnClose();
+  vFunKeepKeyboardWithTheProgram();
 }
 
 void TForm::showEvent(QShowEvent* event) {
@@ -178,7 +234,10 @@ void TForm::closeEvent(QCloseEvent* event) {
   if (mainForm_) QCoreApplication::quit();
 }
 
-TDialogForm::TDialogForm(const QString& name, QWidget* parent) : QDialog(parent) { setObjectName(name); }
+TDialogForm::TDialogForm(const QString& name, QWidget* parent) : QDialog(parent) {
+  setObjectName(name);
+  vFunKeepKeyboardWithTheProgram();
+}
 
 int TDialogForm::ShowModal() {
   // A scripted run shows nothing, but the window prepares itself as for a
