@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace {
 
 const char* kNames[] = {
@@ -16,6 +18,45 @@ const char* kNames[] = {
     "SQLITE_MISMATCH", "SQLITE_MISUSE", "SQLITE_NOLFS",   "SQLITE_AUTH",    "SQLITE_FORMAT",
     "SQLITE_RANGE",
 };
+
+// Which descriptor a connection's main database file is open at. SQLite
+// learns which file it has opened (or which descriptor it kept it can use
+// again) by asking fstat about it, before it looks at any other file through
+// a descriptor; the unix VFS lets a program stand in for its system calls,
+// so fstat is passed through a function that notes, on the thread opening a
+// connection, the first descriptor asked about. Every call goes on to the
+// system unchanged.
+using TFstat = int (*)(int, struct stat*);
+TFstat gSystemFstat = nullptr;
+thread_local int* tOpenedAt = nullptr;
+
+int notingFstat(int fd, struct stat* st) {
+  if (tOpenedAt && *tOpenedAt < 0) *tOpenedAt = fd;
+  return gSystemFstat(fd, st);
+}
+
+bool standInForFstat() {
+  sqlite3_vfs* vfs = sqlite3_vfs_find("unix");
+  if (!vfs || vfs->iVersion < 3 || !vfs->xGetSystemCall || !vfs->xSetSystemCall) return false;
+  gSystemFstat = reinterpret_cast<TFstat>(vfs->xGetSystemCall(vfs, "fstat"));
+  return gSystemFstat &&
+         vfs->xSetSystemCall(vfs, "fstat", reinterpret_cast<sqlite3_syscall_ptr>(&notingFstat)) == SQLITE_OK;
+}
+
+// Before main: no thread uses SQLite yet while its system calls change.
+const bool gNotesDescriptors = standInForFstat();
+
+// Runs `open`, noting in `fd` the descriptor the connection's main database
+// file is open at (-1 when SQLite did not tell).
+template <class Open>
+int openNoting(int& fd, Open&& open) {
+  fd = -1;
+  tOpenedAt = gNotesDescriptors ? &fd : nullptr;
+  const int rc = open();
+  tOpenedAt = nullptr;
+  if (rc != SQLITE_OK) fd = -1;
+  return rc;
+}
 
 }  // namespace
 
@@ -163,21 +204,11 @@ sqlite3_int64 CppSQLite3Query::int64At(int index) {
 
 // ---------------------------------------------------------------- database
 
-CppSQLite3DB::CppSQLite3DB() : mpDB(nullptr), mnBusyTimeoutMs(60000) {}
+CppSQLite3DB::CppSQLite3DB() : mpDB(nullptr), mnBusyTimeoutMs(60000), mnFileFd(-1) {}
 
 CppSQLite3DB::~CppSQLite3DB() {
   if (mpDB) sqlite3_close_v2(mpDB);
   mpDB = nullptr;
-}
-
-std::string CppSQLite3DB::fileHeader() const {
-  sqlite3_file* file = nullptr;
-  if (!mpDB || sqlite3_file_control(mpDB, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-      !file->pMethods)
-    return {};
-  std::string header(100, '\0');
-  return file->pMethods->xRead(file, header.data(), static_cast<int>(header.size()), 0) == SQLITE_OK ? header
-                                                                                                       : std::string();
 }
 
 bool CppSQLite3DB::isIdle() const {
@@ -189,7 +220,7 @@ void CppSQLite3DB::openFile(const TSystemPath& path) {
   // The program's own files (working copy, settings, log, ...) hold
   // students' data: one that is made here is the user's alone.
   platform::native::makePrivateFile(utf8);
-  const int rc = sqlite3_open(utf8.c_str(), &mpDB);
+  const int rc = openNoting(mnFileFd, [&] { return sqlite3_open(utf8.c_str(), &mpDB); });
   if (rc != SQLITE_OK) {
     const std::string msg = mpDB ? sqlite3_errmsg(mpDB) : "";
     if (mpDB) sqlite3_close(mpDB);
@@ -205,7 +236,8 @@ const char* sqliteVfsFor(const std::string& systemPath) {
 
 void CppSQLite3DB::openSystemPath(const std::string& path, int flags) {
   if (mpDB) closeFile();
-  const int rc = sqlite3_open_v2(path.c_str(), &mpDB, flags, sqliteVfsFor(path));
+  const int rc =
+      openNoting(mnFileFd, [&] { return sqlite3_open_v2(path.c_str(), &mpDB, flags, sqliteVfsFor(path)); });
   if (rc != SQLITE_OK) {
     const std::string msg = mpDB ? sqlite3_errmsg(mpDB) : "";
     if (mpDB) sqlite3_close(mpDB);
@@ -266,6 +298,7 @@ void CppSQLite3DB::closeFile() {
   if (mpDB) {
     if (sqlite3_close(mpDB) != SQLITE_OK) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Unable to close database");
     mpDB = nullptr;
+    mnFileFd = -1;
   }
 }
 

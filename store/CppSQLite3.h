@@ -124,10 +124,11 @@ class CppSQLite3DB {
   // Open, with no transaction and no statement of its own under way: it
   // holds no lock on its file.
   bool isIdle() const;
-  // The first 100 bytes of the main database file as they stand now (its
-  // header: change counter, size, schema cookie, ...), read through the
-  // connection's own descriptor; empty when it cannot be read.
-  std::string fileHeader() const;
+  // The descriptor SQLite holds the main database file open at, for as long
+  // as the connection is open (opened with openFile or openSystemPath); -1
+  // when SQLite did not tell which (a VFS without locks) or none is open.
+  // Only to look at the file (fstat): the descriptor is SQLite's.
+  int fileDescriptor() const { return mnFileFd; }
   // Copies the whole committed state of source's main database into this
   // one in one transaction (SQLite's online backup); a hot journal of the
   // source is rolled back first, as for any reader.
@@ -138,4 +139,5 @@ class CppSQLite3DB {
  private:
   sqlite3* mpDB;
   int mnBusyTimeoutMs;
+  int mnFileFd;
 };

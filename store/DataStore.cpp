@@ -9,8 +9,6 @@
 
 #include <exception>
 
-#include <sys/stat.h>
-
 // ---------------------------------------------------------------- error text
 
 void TErrorStream::clear() {
@@ -38,45 +36,34 @@ bool TErrorStream::empty() const {
 
 // ---------------------------------------------------------------- the working copy's connection
 
-namespace {
-
-// The file a name leads to now, and who may write it; false when none.
-bool identityOf(const TSystemPath& path, dev_t& device, ino_t& inode, mode_t& mode) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return false;
-  device = st.st_dev;
-  inode = st.st_ino;
-  mode = st.st_mode;
-  return true;
-}
-
-}  // namespace
-
-CppSQLite3DB& TKeptConnection::dbFunConnectionTo(const TSystemPath& path) {
-  dev_t device = 0;
-  ino_t inode = 0;
-  mode_t mode = 0;
-  const bool named = identityOf(path, device, inode, mode);
-  // A file whose access changed is opened anew, as SQLite opens it now
-  // (read-only, when it may no longer be written).
-  if (db_ && (path.bytes() != path_ || !named || device != device_ || inode != inode_ || mode != mode_ ||
-              db_->fileHeader() != header_))
+CppSQLite3DB* TKeptConnection::dbFunConnectionTo(const TSystemPath& path, TFileFailure& why) {
+  const std::string& name = path.bytes();
+  if (db_ && (name != path_ || tFunWorkingCopyIdentity(name).generation != generation_ ||
+              !bFunWorkingCopyUnchangedAt(name, file_)))
     vFunLetGo();
-  if (db_) return *db_;
+  if (db_) return db_.get();
+  // A file that is not the session's working copy is not even opened.
+  if (!bFunMakeWorkingCopy(name) && !bFunSessionsWorkingCopyAt(name, why)) return nullptr;
+  const TWorkingCopyIdentity held = tFunWorkingCopyIdentity(name);
   auto db = std::make_unique<CppSQLite3DB>();
   db->openFile(path);
   ++opened_;
-  // The file the connection holds open is the one the name leads to right
-  // after the open: the data folder is the user's alone.
-  if (!identityOf(path, device_, inode_, mode_)) throw CppSQLite3Exception(SQLITE_CANTOPEN, "the working copy is gone");
-  path_ = path.bytes();
+  // The file SQLite opened is the session's, as its own descriptor says,
+  // whatever took the name since it was looked at.
+  TWorkingCopyState file;
+  if (!bFunWorkingCopyState(db->fileDescriptor(), file))
+    throw CppSQLite3Exception(SQLITE_CANTOPEN, "the working copy is not a file");
+  if (!bFunIsSessionsWorkingCopy(held, db->fileDescriptor(), why)) return nullptr;
+  path_ = name;
+  generation_ = held.generation;
+  file_ = file;
   db_ = std::move(db);
-  return *db_;
+  return db_.get();
 }
 
 void TKeptConnection::vFunAfterUse() {
   if (db_ && !db_->isIdle()) vFunLetGo();
-  if (db_) header_ = db_->fileHeader();
+  if (db_ && !bFunWorkingCopyState(db_->fileDescriptor(), file_)) vFunLetGo();
 }
 
 void TKeptConnection::vFunLetGo() {

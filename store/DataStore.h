@@ -3,8 +3,9 @@
 // operations, and the error log "logs.sqdb".
 #include "store/CppSQLite3.h"
 #include "store/Records.h"
+#include "store/WorkingCopy.h"
 
-#include <sys/types.h>
+#include <cstdint>
 
 #include <memory>
 #include <mutex>
@@ -31,28 +32,35 @@ class TErrorStream {
   std::string text_;
 };
 
-// The one SQLite connection the data store keeps to its working copy, for
-// as long as the working copy's name leads to the very file the connection
-// is open on: opening a connection parses the schema of every student's
-// table, so a connection per operation would make every click cost as much
-// as the school is large. Every operation still reads and writes the file
-// itself (SQLite keeps no rows between transactions that it does not check
+// The one SQLite connection the data store keeps to its working copy:
+// opening a connection parses the schema of every student's table, so a
+// connection per operation would make every click cost as much as the
+// school is large. Every operation still reads and writes the file itself
+// (SQLite keeps no rows between transactions that it does not check
 // against the file), and between operations the connection holds no
 // transaction, no statement and no lock: a save may copy the file's bytes
-// and another connection may write it at any moment. A working copy put in
-// place anew (an open, a new document, a deletion) is another file: the
-// name no longer leads to the file the connection holds open (whose inode
-// cannot be given to another file while it is held), and the next
-// operation opens a connection to the new one; nothing is ever written
-// through a connection to a working copy that has been replaced. A file
-// whose header changed since the last operation's end, other than through
-// SQLite (which tells its other connections by the header), is opened anew
-// too.
+// and another connection may write it at any moment.
+// Which file the working copy is, is the session's record of it
+// (WorkingCopy.h), and nothing else: the connection is opened only on the
+// file the session holds under the name (checked on the descriptor SQLite
+// opened it with), and kept while the session has recorded no other working
+// copy since and the name still leads to that very file. A working copy put
+// in place anew (an open, a new document, one taken back) is opened anew; a
+// file that took the name behind the session (deleted and made again, or
+// another file renamed over it) is never read nor written through it: the
+// operation is refused, as "Zapisz" refuses to save it. The connection is
+// also opened anew when the file changed since the last operation other than
+// through it (its change time moved): SQLite tells its connections of a
+// change made through SQLite by the change counter in the file's header,
+// but not of bytes written into the file by anything else.
 class TKeptConnection {
  public:
-  // The kept connection when it is open on the file `path` names now, else
-  // a new one to `path` (the former closed). Throws CppSQLite3Exception.
-  CppSQLite3DB& dbFunConnectionTo(const TSystemPath& path);
+  // The kept connection, or a new one to the file under `path` (the former
+  // closed) when that is the session's working copy, made now where the
+  // session has none yet. Null, with `why.notSessionsWorkingCopy` set, when
+  // the file under `path` is not the session's working copy. Throws
+  // CppSQLite3Exception.
+  CppSQLite3DB* dbFunConnectionTo(const TSystemPath& path, TFileFailure& why);
   // After an operation: a connection left holding a transaction or a
   // statement (a failure half-way) is closed, which rolls it back.
   void vFunAfterUse();
@@ -66,10 +74,8 @@ class TKeptConnection {
  private:
   std::unique_ptr<CppSQLite3DB> db_;
   std::string path_;
-  dev_t device_ = 0;
-  ino_t inode_ = 0;
-  mode_t mode_ = 0;
-  std::string header_;  // the file's header as the last operation left it
+  std::uint64_t generation_ = 0;  // of the session's record when it was opened
+  TWorkingCopyState file_;        // the file as the last operation left it
   int opened_ = 0;
 };
 

@@ -28,7 +28,8 @@ inline bool bFunRequireFile(TDataStore* DataStore, const TSystemPath& path, std:
 // its own failures and returns false for them.
 // The working copy is worked on through the data store's kept connection
 // (TKeptConnection), which the body finds as it left it: no transaction,
-// no statement; a failure closes it.
+// no statement; a failure closes it. A file under the working copy's name
+// that is not the session's working copy is refused with what happened.
 template <class Describe, class Body>
 bool bFunRunOnDatabaseTold(TDataStore* DataStore, const TSystemPath& path, const std::string& logFun,
                            Describe&& describe, Body&& body) {
@@ -37,11 +38,15 @@ bool bFunRunOnDatabaseTold(TDataStore* DataStore, const TSystemPath& path, const
     TKeptConnection& kept = DataStore->WorkingCopy;
     std::lock_guard lock(kept.Mutex);
     CppSQLite3DB* db = nullptr;
+    TFileFailure refused;
     try {
-      db = &kept.dbFunConnectionTo(path);
-      const bool ok = body(*db);
-      kept.vFunAfterUse();
-      return ok;
+      db = kept.dbFunConnectionTo(path, refused);
+      if (db) {
+        const bool ok = body(*db);
+        kept.vFunAfterUse();
+        return ok;
+      }
+      message = strFunFailureLines(refused);
     } catch (const CppSQLite3Exception& e) {
       static const CppSQLite3DB none;
       message = describe(e, db ? *db : none);

@@ -16,17 +16,33 @@ std::mutex gMutex;
 std::map<std::string, TWorkingCopyIdentity> gHeld;
 std::uint64_t gGeneration = 0;
 
-// Which file is open at `fd`; false when the system cannot say.
-bool identityOf(int fd, TWorkingCopyIdentity& id) {
+// What the system tells of the file `name` names from `dirfd` (with
+// `flags`: the file open at `dirfd` itself, or the name not followed
+// through a link); false when it is no regular file or cannot say.
+bool stateOf(int dirfd, const char* name, int flags, TWorkingCopyState& state) {
   struct statx st {};
-  if (::statx(fd, "", AT_EMPTY_PATH | AT_STATX_SYNC_AS_STAT, STATX_INO | STATX_TYPE | STATX_BTIME, &st) != 0 ||
+  if (::statx(dirfd, name, flags | AT_STATX_SYNC_AS_STAT, STATX_INO | STATX_TYPE | STATX_BTIME | STATX_CTIME, &st) !=
+          0 ||
       !S_ISREG(st.stx_mode))
     return false;
-  id.device = makedev(st.stx_dev_major, st.stx_dev_minor);  // as stat gives it
-  id.inode = st.stx_ino;
+  state.device = makedev(st.stx_dev_major, st.stx_dev_minor);  // as stat gives it
+  state.inode = st.stx_ino;
   const bool born = (st.stx_mask & STATX_BTIME) != 0;
-  id.bornSeconds = born ? st.stx_btime.tv_sec : 0;
-  id.bornNanoseconds = born ? st.stx_btime.tv_nsec : 0;
+  state.bornSeconds = born ? st.stx_btime.tv_sec : 0;
+  state.bornNanoseconds = born ? st.stx_btime.tv_nsec : 0;
+  state.changedSeconds = st.stx_ctime.tv_sec;
+  state.changedNanoseconds = st.stx_ctime.tv_nsec;
+  return true;
+}
+
+// Which file is open at `fd`; false when the system cannot say.
+bool identityOf(int fd, TWorkingCopyIdentity& id) {
+  TWorkingCopyState file;
+  if (fd < 0 || !stateOf(fd, "", AT_EMPTY_PATH, file)) return false;
+  id.device = file.device;
+  id.inode = file.inode;
+  id.bornSeconds = file.bornSeconds;
+  id.bornNanoseconds = file.bornNanoseconds;
   return true;
 }
 
@@ -42,7 +58,7 @@ void record(const std::string& path, const TWorkingCopyIdentity* file) {
 // Holds the file open at `fd` under `path`; false when it is no file.
 bool hold(const std::string& path, int fd) {
   TWorkingCopyIdentity file;
-  if (fd < 0 || !identityOf(fd, file)) return false;
+  if (!identityOf(fd, file)) return false;
   record(path, &file);
   return true;
 }
@@ -100,7 +116,10 @@ TWorkingCopyIdentity tFunWorkingCopyIdentity(const std::string& path) {
 }
 
 bool bFunIsSessionsWorkingCopy(const std::string& path, int fd, TFileFailure& why) {
-  const TWorkingCopyIdentity held = tFunWorkingCopyIdentity(path);
+  return bFunIsSessionsWorkingCopy(tFunWorkingCopyIdentity(path), fd, why);
+}
+
+bool bFunIsSessionsWorkingCopy(const TWorkingCopyIdentity& held, int fd, TFileFailure& why) {
   if (!held.tracked) return true;
   TWorkingCopyIdentity file;
   if (held.held && identityOf(fd, file) && file.device == held.device && file.inode == held.inode &&
@@ -108,4 +127,11 @@ bool bFunIsSessionsWorkingCopy(const std::string& path, int fd, TFileFailure& wh
     return true;
   why.notSessionsWorkingCopy = true;
   return false;
+}
+
+bool bFunWorkingCopyState(int fd, TWorkingCopyState& state) { return fd >= 0 && stateOf(fd, "", AT_EMPTY_PATH, state); }
+
+bool bFunWorkingCopyUnchangedAt(const std::string& path, const TWorkingCopyState& state) {
+  TWorkingCopyState now;
+  return stateOf(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, now) && now == state;
 }

@@ -7,7 +7,8 @@
 // that has since taken the working copy's name (another program's, or a
 // second copy of this one) is refused, never written over someone's class.
 // The identity is kept here and nowhere else; whatever keeps the working
-// copy open (a kept connection) asks here whether it is still that file.
+// copy open (the data store's kept connection) asks here whether it is
+// still that file.
 // Paths are the system's own (UTF-8).
 #include "store/FileFailures.h"
 
@@ -58,3 +59,24 @@ TWorkingCopyIdentity tFunWorkingCopyIdentity(const std::string& path);
 // belongs to no session (the store used on its own): its file is taken as
 // it is.
 bool bFunIsSessionsWorkingCopy(const std::string& path, int fd, TFileFailure& why);
+
+// The same, of the file open at `fd`, against what the session held when
+// `held` was taken (tFunWorkingCopyIdentity).
+bool bFunIsSessionsWorkingCopy(const TWorkingCopyIdentity& held, int fd, TFileFailure& why);
+
+// A file as it is now: which file it is (device, inode, birth time), and
+// when its content or its access last changed (its status change time:
+// every write moves it, whoever writes, through SQLite or not).
+struct TWorkingCopyState {
+  std::uint64_t device = 0, inode = 0;
+  long long bornSeconds = 0, bornNanoseconds = 0;
+  long long changedSeconds = 0, changedNanoseconds = 0;
+  bool operator==(const TWorkingCopyState&) const = default;
+};
+
+// The state of the file open at `fd`; false when it is no regular file.
+bool bFunWorkingCopyState(int fd, TWorkingCopyState& state);
+
+// True when the name `path` (never followed through a link) leads to the
+// very file `state` is of, not changed since.
+bool bFunWorkingCopyUnchangedAt(const std::string& path, const TWorkingCopyState& state);

@@ -14,7 +14,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <set>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -718,6 +722,95 @@ TEST_F(StudentTest, SelectsAndOksWorkOnOneConnectionUntilAnotherFileIsOpened) {
   select(0, 0);
   EXPECT_EQ(text(FDaneUcznia->Nazwisko_DATA_EDIT), "Dudek");
   EXPECT_EQ(opened() - atOpen, 2);
+}
+
+// A file that takes the working copy's name behind the session, another
+// program's (renamed over it: the same size and header, another surname in
+// it) or none (the working copy deleted), is never read nor written through
+// the connection the data store keeps as if it were the working copy: a
+// click and an OK are refused as "Zapisz" refuses it, and what lies under
+// the name stays as it was put there. The class file opened again is worked
+// on, on a connection of its own.
+TEST_F(StudentTest, AFileThatTookTheWorkingCopysNameBehindTheSessionIsNeitherReadNorWritten) {
+  const std::string refusal =
+      cp1250("Kopii roboczej, którą program utworzył w tej sesji, nie ma już pod jej nazwą (usunął ją albo podłożył "
+             "w jej miejsce inny plik inny program lub inna kopia tego programu). Program nie zapisze w pliku klasy "
+             "tego, co jest teraz pod tą nazwą, aby nie zastąpić jego uczniów cudzymi danymi. Otwórz plik klasy "
+             "ponownie i wprowadź zmiany jeszcze raz.");
+  const auto bytesOf = [](const std::string& path) {
+    std::ifstream in(cp1250ToUtf8(path), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  // What another program does to the name, in a process of its own; what
+  // it leaves there (nothing for a deletion).
+  const std::pair<const char*, std::function<std::optional<std::string>(const std::string&)>> others[] = {
+      {"renamed over it",
+       [&](const std::string& workingCopy) -> std::optional<std::string> {
+         std::string bytes = bytesOf(workingCopy);
+         for (std::size_t at = 0; (at = bytes.find("Adamska", at)) != std::string::npos;)
+           bytes.replace(at, 7, "Kowalik");
+         const std::string other = workingCopy + ".inny";
+         std::ofstream(cp1250ToUtf8(other), std::ios::binary) << bytes;
+         const pid_t pid = ::fork();
+         if (pid == 0)
+           ::_exit(::rename(cp1250ToUtf8(other).c_str(), cp1250ToUtf8(workingCopy).c_str()) == 0 ? 0 : 1);
+         int status = -1;
+         EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+         EXPECT_EQ(status, 0);
+         return bytes;
+       }},
+      {"deleted",
+       [](const std::string& workingCopy) -> std::optional<std::string> {
+         const pid_t pid = ::fork();
+         if (pid == 0) ::_exit(::unlink(cp1250ToUtf8(workingCopy).c_str()) == 0 ? 0 : 1);
+         int status = -1;
+         EXPECT_EQ(::waitpid(pid, &status, 0), pid);
+         EXPECT_EQ(status, 0);
+         return std::nullopt;
+       }},
+  };
+  const std::string path = makeDocumentFile(
+      {{"1", personalRows("Adamska", "Ola", "1")}, {"2", personalRows("Baran", "Piotr", "2")}}, "klasa 1a żółć.sqtvk");
+  const auto opened = [] { return FGlowna->DataStore.WorkingCopy.iFunOpened(); };
+  for (const auto& [how, other] : others) {
+    SCOPED_TRACE(how);
+    open(path);
+    select(0, 0);  // read on the connection kept from now on
+    ASSERT_EQ(text(FDaneUcznia->Nazwisko_DATA_EDIT), "Adamska");
+    const std::optional<std::string> put = other(tmp());
+    script.boxes.clear();
+
+    select(1, 0);
+    select(0, 0);
+    EXPECT_NE(text(FDaneUcznia->Nazwisko_DATA_EDIT), "Kowalik");
+    ASSERT_EQ(script.boxes.size(), 2u) << shownBoxes();
+    for (const TShownBox& box : script.boxes)
+      EXPECT_EQ(box.text.rfind(cp1250("Błąd podczas próby wczytania danych.\n\n"), 0), 0u) << shownBoxes();
+    if (put) {
+      EXPECT_EQ(script.boxes[0].text, cp1250("Błąd podczas próby wczytania danych.\n\n") + refusal);
+    }
+
+    script.boxes.clear();
+    addStudent("Kot", "3");
+    // The list read again after the dialog is refused too.
+    ASSERT_EQ(script.boxes.size(), put ? 2u : 1u) << shownBoxes();
+    EXPECT_EQ(script.boxes[0].text, cp1250("Błąd zapisu danych.\n\n") + refusal);
+    EXPECT_FALSE(FGlowna->bDataModified);
+    if (put) {
+      EXPECT_EQ(bytesOf(tmp()), *put);  // neither written nor rolled back into
+    } else {
+      EXPECT_FALSE(fs::exists(cp1250ToUtf8(tmp())));  // never made again for one student
+    }
+
+    // Opened again, the class file is the working copy worked on.
+    script.boxes.clear();
+    const int before = opened();
+    open(path);
+    select(1, 0);
+    EXPECT_EQ(text(FDaneUcznia->Nazwisko_DATA_EDIT), "Baran");
+    EXPECT_EQ(opened() - before, 1);
+    EXPECT_TRUE(script.boxes.empty()) << shownBoxes();
+  }
 }
 
 // The open shows the busy cursor for as long as it works, and a box it

@@ -4,7 +4,9 @@
 #include "store/CppSQLite3.h"
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -350,4 +352,30 @@ TEST_F(StudentTablesTest, AWorkingCopyPutInPlaceAnewIsTheOneWorkedOn) {
     ASSERT_TRUE(bFunDeleteTable(&ds, file, "PESEL2"));
     ASSERT_TRUE(bFunDeleteTable(&ds, file, "PESEL9"));
   }
+}
+
+// Bytes written into the working copy in place other than through SQLite
+// (a copy made over it, a backup put back), its header left as it was so
+// that SQLite's change counter tells its connections nothing, are what the
+// next operation reads: the kept connection is opened anew, never read
+// from pages it kept of the file as it was.
+TEST_F(StudentTablesTest, BytesWrittenIntoTheWorkingCopyOtherThanThroughSqliteAreReadAnew) {
+  ASSERT_TRUE(bFunSaveCertData(&ds, file, "PESEL1", student("Adamska", "Ola")));
+  ASSERT_EQ(asRows(load("PESEL1")), asRows(student("Adamska", "Ola")));  // its pages now kept
+  const int opened = ds.WorkingCopy.iFunOpened();
+
+  std::string bytes;
+  {
+    std::ifstream in(file.bytes(), std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const std::string header = bytes.substr(0, 100);
+  for (std::size_t at = 0; (at = bytes.find("Adamska", at)) != std::string::npos;) bytes.replace(at, 7, "Kowalik");
+  ASSERT_EQ(bytes.substr(0, 100), header);
+  {
+    std::fstream out(file.bytes(), std::ios::binary | std::ios::in | std::ios::out);  // the same file, in place
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  EXPECT_EQ(asRows(load("PESEL1")), asRows(student("Kowalik", "Ola")));
+  EXPECT_EQ(ds.WorkingCopy.iFunOpened(), opened + 1);
 }
