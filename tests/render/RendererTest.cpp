@@ -9,6 +9,7 @@
 #include "platform/Cp1250.h"
 #include "render/Drukowanie.h"
 #include "render/PageRenderer.h"
+#include "store/WorkingCopy.h"
 #include "support/FormReference.h"
 #include "support/TempFolders.h"
 #include "toolkit/Dialogs.h"
@@ -108,7 +109,10 @@ class RendererTest : public TMainWindowTest {
                       "insert into `PESEL1` values('DANE UCZNIA', 'Imie_DATA_EDIT', 'Jan');";
     for (const auto& r : rows)
       sql += "insert into `PESEL1` values('" + r[0] + "', '" + r[1] + "', '" + r[2] + "');";
-    sqlExec(strFunGetTmpFilePath(&FGlowna->DataStore), sql);
+    const TSystemPath workingCopy = strFunGetTmpFilePath(&FGlowna->DataStore);
+    sqlExec(workingCopy, sql);
+    // The session's own, as one an ended session left and the start takes back.
+    bFunTakeBackWorkingCopy(workingCopy.bytes());
     ASSERT_TRUE(FGlowna->bFunWczytajListeUczniow());
     QTreeWidgetItem* student = FGlowna->TreeView->topLevelItem(0);
     QTreeWidgetItem* leaf = nullptr;
