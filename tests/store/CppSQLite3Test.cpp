@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -148,4 +152,42 @@ TEST_F(SqliteTest, BusyTimeoutWaitsForAnotherWriter) {
   EXPECT_EQ(thrownBy([&] { db.runStatement("insert into t values('y', 2)"); }).code(), SQLITE_BUSY);
   other.runStatement("commit transaction;");
   EXPECT_EQ(db.runStatement("insert into t values('y', 2)"), 1);
+}
+
+// A connection tells the descriptor SQLite holds its file open at: that
+// very file's, whether SQLite opened it now or took one it kept from a
+// connection closed while another held a lock on the file, and on any
+// thread; none once closed.
+TEST_F(SqliteTest, AConnectionTellsTheDescriptorItsFileIsOpenAt) {
+  const auto sameFile = [](int fd, const std::string& name) {
+    struct stat open {}, named {};
+    return fd >= 0 && ::fstat(fd, &open) == 0 && ::stat(name.c_str(), &named) == 0 && open.st_dev == named.st_dev &&
+           open.st_ino == named.st_ino;
+  };
+  EXPECT_TRUE(sameFile(db.fileDescriptor(), path));
+  const std::string other = dirs.root() + "/inny plik ż.db";
+  CppSQLite3DB second;
+  second.openSystemPath(other, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  EXPECT_TRUE(sameFile(second.fileDescriptor(), other));
+  EXPECT_NE(second.fileDescriptor(), db.fileDescriptor());
+
+  // Closed while `db` holds a read lock on the file, a connection's
+  // descriptor is kept by SQLite and handed to the next one opened on it.
+  db.runStatement("begin");
+  db.runIntQuery("select count(*) from `t`");
+  int kept = -1;
+  {
+    CppSQLite3DB closed;
+    closed.openFile(TSystemPath::fromText(path));
+    kept = closed.fileDescriptor();
+    closed.closeFile();
+    EXPECT_EQ(closed.fileDescriptor(), -1);
+    EXPECT_NE(::fcntl(kept, F_GETFD), -1);  // still open, SQLite's
+  }
+  CppSQLite3DB reopened;
+  std::thread([&] { reopened.openFile(TSystemPath::fromText(path)); }).join();
+  EXPECT_EQ(reopened.fileDescriptor(), kept);
+  EXPECT_TRUE(sameFile(reopened.fileDescriptor(), path));
+  EXPECT_NE(reopened.fileDescriptor(), db.fileDescriptor());
+  db.runStatement("commit");
 }
