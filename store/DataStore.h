@@ -48,11 +48,14 @@ class TErrorStream {
 // in place anew (an open, a new document, one taken back) is opened anew; a
 // file that took the name behind the session (deleted and made again, or
 // another file renamed over it) is never read nor written through it: the
-// operation is refused, as "Zapisz" refuses to save it. The connection is
-// also opened anew when the file changed since the last operation other than
-// through it (its change time moved): SQLite tells its connections of a
-// change made through SQLite by the change counter in the file's header,
-// but not of bytes written into the file by anything else.
+// operation is refused, as "Zapisz" refuses to save it (a path no session
+// recorded, the store used on its own, is the file its name leads to). The
+// connection is also opened anew when the file changed since the last
+// operation other than through it (its change time moved: bytes written, or
+// its mode changed, after which SQLite may open it read-only): SQLite tells
+// its connections of a change made through SQLite by the change counter in
+// the file's header, but not of bytes written into the file by anything
+// else.
 class TKeptConnection {
  public:
   // The kept connection, or a new one to the file under `path` (the former
