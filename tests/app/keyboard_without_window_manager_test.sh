@@ -10,8 +10,8 @@
 #   keyboard_without_window_manager_test.sh PROGRAM
 #
 # Starts an X server of its own (Xvfb, on a display number it picks itself).
-# Skipped (77) where Xvfb, xdotool, setxkbmap or sqlite3 is missing, but for
-# CI (CI=1), where that is a failure.
+# Skipped (77) where Xvfb, xdotool, setxkbmap, xkbcomp or sqlite3 is missing,
+# but for CI (CI=1), where that is a failure.
 set -u
 program=$1
 
@@ -25,7 +25,7 @@ fail() {
   [ -n "${root:-}" ] && cat "$root"/*.out "$root"/*.log 2>/dev/null
   exit 1
 }
-for tool in Xvfb xdotool setxkbmap sqlite3; do
+for tool in Xvfb xdotool setxkbmap xkbcomp sqlite3; do
   command -v $tool >/dev/null 2>&1 || skip "$tool is missing"
 done
 [ -x "$program" ] || fail "no program $program"
@@ -51,14 +51,24 @@ wait_for() {
 }
 
 # The X server picks a free display number and tells it once it takes
-# connections.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$root/display" >"$root/xvfb.log" 2>&1 &
+# connections. It keeps its keyboard layout when its last client goes: an X
+# server that resets then would drop the Polish layout as soon as setxkbmap
+# ends, and xdotool would type each Polish letter by binding it to a spare key
+# for the one press, a key the program, when busy, reads only after the
+# binding is gone: a lost letter a real keyboard never produces.
+Xvfb -noreset -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$root/display" >"$root/xvfb.log" 2>&1 &
 xvfb=$!
 has_display() { [ -s "$root/display" ] || { kill -0 "$xvfb" 2>/dev/null || fail "Xvfb did not start"; return 1; }; }
 wait_for has_display || fail "Xvfb gave no display number"
 DISPLAY=:$(tr -d '[:space:]' <"$root/display")
 export DISPLAY
 setxkbmap pl || fail "setxkbmap pl"
+# Every letter typed below is on a key of the layout, so that xdotool presses
+# the keys a secretary presses (AltGr, Shift) and changes no key's meaning.
+xkbcomp -xkb "$DISPLAY" "$root/keymap.xkb" 2>/dev/null || fail "xkbcomp could not read the keyboard map"
+for letter in Zabovedot oacute lstroke cacute Lstroke; do
+  grep -qw "$letter" "$root/keymap.xkb" || fail "the Polish layout does not hold: no key gives $letter"
+done
 
 data="$root/dane"
 user_data="$data/Kestal-Tarvek/sekretarka"
