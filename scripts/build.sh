@@ -8,5 +8,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/build-dir.sh
-cmake -S . -B "$TARVEK_BUILD_DIR" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${TARVEK_CMAKE_OPTIONS[@]}" >/dev/null
+# Ninja compiles a source as soon as what it includes is there (make waits
+# for every library a target links before it compiles any of its sources).
+# A build folder another generator made is configured anew.
+if [ -f "$TARVEK_BUILD_DIR/CMakeCache.txt" ] &&
+   ! grep -qx "CMAKE_GENERATOR:INTERNAL=Ninja" "$TARVEK_BUILD_DIR/CMakeCache.txt"; then
+  rm -rf "$TARVEK_BUILD_DIR/CMakeCache.txt" "$TARVEK_BUILD_DIR/CMakeFiles"
+fi
+cmake -S . -B "$TARVEK_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${TARVEK_CMAKE_OPTIONS[@]}" >/dev/null
 cmake --build "$TARVEK_BUILD_DIR" -j"$(nproc)"

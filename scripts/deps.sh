@@ -13,7 +13,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential clang cmake pkg-config
+  build-essential clang cmake ninja-build pkg-config
   qt6-base-dev qt6-svg-dev libgl-dev qt6-translations-l10n
   libsqlite3-dev libjpeg-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev

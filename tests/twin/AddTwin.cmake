@@ -6,9 +6,10 @@
 # in tests/ changed.
 #
 #   cmake -DSOURCE=<tree> -DWORK=<folder> -DFIXTURE=<this folder>
-#         -DSKIP=<folder left out of the copy> -DJOBS=<n> -P AddTwin.cmake
+#         -DSKIP=<folder left out of the copy> -DJOBS=<n> -DGENERATOR=<name>
+#         -P AddTwin.cmake
 cmake_minimum_required(VERSION 3.25)
-foreach(var SOURCE WORK FIXTURE SKIP JOBS)
+foreach(var SOURCE WORK FIXTURE SKIP JOBS GENERATOR)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "AddTwin.cmake needs -D${var}=...")
   endif()
@@ -147,14 +148,22 @@ insert_before(${tree}/tests/support/FormReference.h "    {\"TFKlasa1a\"," "${ref
 
 # Build it as a developer would, without optimisation (quicker to compile):
 # the program and the test programs of the tests below.
-execute_process(COMMAND ${CMAKE_COMMAND} -S ${tree} -B ${build} -DCMAKE_BUILD_TYPE=None -DTARVEK_BUILD_BENCH=OFF
+# The build of an earlier run is built on (what the copy changed is compiled
+# again), unless another generator made it.
+if(EXISTS ${build}/CMakeCache.txt)
+  file(STRINGS ${build}/CMakeCache.txt made REGEX "^CMAKE_GENERATOR:INTERNAL=")
+  if(NOT made STREQUAL "CMAKE_GENERATOR:INTERNAL=${GENERATOR}")
+    file(REMOVE_RECURSE ${build})
+  endif()
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${tree} -B ${build} -G ${GENERATOR} -DCMAKE_BUILD_TYPE=None -DTARVEK_BUILD_BENCH=OFF
                         -DTARVEK_TWIN_TEST=OFF
                 OUTPUT_QUIET RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "the copy with the twin does not configure")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} -j${JOBS}
-                        --target assets_tests forms_tests render_tests app_tests
+                        --target assets_tests forms_tests render_tests app_forms_tests
                 RESULT_VARIABLE failed OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(failed)
   message(FATAL_ERROR "the copy with the twin does not build:\n${out}")
