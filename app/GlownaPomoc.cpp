@@ -16,9 +16,8 @@
 
 namespace {
 
-// The maker's web site and its contact page.
-constexpr char kMakerSite[] = "https://www.kestal.pl";
-constexpr char kContactQuery[] = "/?strona=/kontakt/kontakt.php";
+// The contact page of the maker's web site.
+constexpr char kContactPage[] = "https://www.kestal.pl/?strona=/kontakt/kontakt.php";
 
 }  // namespace
 
@@ -45,7 +44,7 @@ void TFGlowna::Sprawdczyjestnowawersja1Click() { vFunSprawdzAktualizacje(false);
 void TFGlowna::Oprogramie1Click() { FOProgramie->ShowModal(); }
 
 void TFGlowna::KontaktButtonClick() {
-  const std::string page = std::string(kMakerSite) + kContactQuery;
+  const std::string page = kContactPage;
   objFunOpenWithDesktop(page, [page] {
     MessageBox(cp1250("Nie można otworzyć strony kontaktowej:\n") + page +
                    cp1250("\n\nW systemie nie ma przeglądarki stron WWW albo nie udało się jej uruchomić. Otwórz "
