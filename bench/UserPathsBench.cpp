@@ -20,9 +20,10 @@
 //            QPainter calls onto QPdfWriter;
 //   open     a document file opened until the tree is shown; plain floor:
 //            the bytes copied by the kernel into a new file, flushed and
-//            put in place, the list of the students' names, and a bare
-//            tree of as many nodes shown; and a floor with the check the
-//            program makes of every file it opens (see floorCopyBytes);
+//            put in place, the students' names read, and a bare tree of as
+//            many nodes shown; and a floor that also checks the file as
+//            surely as the program must, overlapping what can overlap (see
+//            floorCopyBytes);
 //            also the peak resident memory of a process that opens the
 //            document, the program's and a bare Qt program's holding the
 //            same student list (see BM_OpenPeakMemory);
@@ -85,6 +86,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -359,14 +361,22 @@ std::vector<QByteArray> readValueFields() {
 // The student's table replaced in one transaction: dropped, made again and
 // its rows inserted through one prepared statement, or, in the floor with
 // the prescribed statements, each row by an insert statement of its own
-// text, its value's quotes doubled, as the program must write them.
-std::string quotesDoubled(const std::string& text) {
-  std::string doubled;
+// text, its quotes doubled, as the program must write them: each statement
+// built in one buffer kept from row to row and prepared from it without a
+// copy (its length given with its end), then run once.
+void appendQuoted(std::string& sql, const std::string& text) {
   for (char c : text) {
-    doubled += c;
-    if (c == '\'') doubled += c;
+    sql += c;
+    if (c == '\'') sql += c;
   }
-  return doubled;
+}
+
+void runOnce(sqlite3* db, const std::string& sql) {
+  sqlite3_stmt* statement = nullptr;
+  check(sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size() + 1), &statement, nullptr), db, "prepare");
+  const int rc = sqlite3_step(statement);
+  sqlite3_finalize(statement);
+  check(rc, db, "step");
 }
 
 void floorSave(sqlite3* db, const std::string& table, const std::vector<TDataRecord>& rows, bool prescribed) {
@@ -374,9 +384,19 @@ void floorSave(sqlite3* db, const std::string& table, const std::vector<TDataRec
   exec(db, "drop table `" + table + "`");
   exec(db, "create table `" + table + "`( id TEXT, comp_name TEXT, value TEXT )");
   if (prescribed) {
-    for (const TDataRecord& r : rows)
-      exec(db, "insert into `" + table + "`( id, comp_name, value ) values( '" + quotesDoubled(r.id.str()) + "', '" +
-                   quotesDoubled(r.comp_name.str()) + "', '" + quotesDoubled(r.value.str()) + "' )");
+    const std::string head = "insert into `" + table + "`( id, comp_name, value ) values( '";
+    std::string sql;
+    sql.reserve(head.size() + 512);
+    for (const TDataRecord& r : rows) {
+      sql.assign(head);
+      appendQuoted(sql, r.id.str());
+      sql += "', '";
+      appendQuoted(sql, r.comp_name.str());
+      sql += "', '";
+      appendQuoted(sql, r.value.str());
+      sql += "' )";
+      runOnce(db, sql);
+    }
   } else {
     sqlite3_stmt* insert = nullptr;
     check(sqlite3_prepare_v2(db, ("insert into `" + table + "` values(?, ?, ?)").c_str(), -1, &insert, nullptr), db,
@@ -658,29 +678,45 @@ void BM_PrintPdf(benchmark::State& state) {
 }
 BENCHMARK(BM_PrintPdf)->Arg(50)->Arg(500)->Arg(2000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The open's plain floor: what any open of a document into a working copy
-// does, in the program's order: the document's bytes copied into a new file
-// by the kernel (copy_file_range, no byte through user space), that file
-// flushed and put in place of the last round's copy (a rename, its folder
-// flushed: the working copy must outlive a crash of the machine, as the
-// program's is offered back at the next start, and the last one goes), on
-// one connection to it the two name rows of every student read (each read
-// stops when it has both, as they lie at the table's start), and a bare
-// tree of as many nodes (each student with its documents) shown.
+// The open's floors. Both do, in the program's order, what any open of a
+// document into a working copy must: the document's bytes copied into a new
+// file by the kernel (copy_file_range, no byte through user space), that
+// file flushed and put in place of the last round's copy (a rename, its
+// folder flushed: the working copy must outlive a crash of the machine, as
+// the program's is offered back at the next start), each student's two name
+// rows read, and a bare tree of as many nodes (each student with its
+// documents) made and shown.
 //
-// The floor with check adds what the program must do before a file becomes
-// the working copy, with the same statements and the same reads (through
-// SQLite's page cache, not mapped, so its memory stays bounded as the
-// program's must), since a floor that checks less would accept files the
-// program must refuse: the file's objects listed (tables only), each table's columns
-// looked at (three TEXT columns, none generated, a key or with a default),
-// and SQLite's quick_check over the whole file (a cut or damaged file). As
-// the program does, it flushes the copy while it checks it, and reads the
-// names and makes the nodes while quick_check reads the file; the nodes are
-// shown once the copy is in place. What both floors leave to the program:
-// the document held against writers while it is read, its checksum for the
-// check before "Zapisz", the look for a journal or WAL of its owner's
-// beside it, the records of temporaries, and the students' order.
+// The plain floor does that one step after the other and checks nothing: the
+// copy's tables listed and their names read on one connection once the copy
+// is in place.
+//
+// The floor with check also makes sure, as surely as the program, that the
+// file is a document the program may take, before any row of it is read
+// (a generated column or a default would run the file's own expressions in
+// the reads): every object a table, each table but SQLite's own (named
+// "sqlite_") of exactly the columns id, comp_name and value in this order,
+// each declared TEXT, not NOT NULL, without a default, not a key, not hidden
+// or generated (one statement over sqlite_master joined with
+// pragma_table_xinfo, which also fails on a virtual table whose module is
+// missing), and the file whole (SQLite's quick_check over every page and
+// row, through SQLite's page cache, not mapped, as the program reads it so
+// that its memory stays bounded; a cut file fails there too). What can
+// overlap does: the copy is flushed while it is checked, and the names are
+// read and the nodes made on a second connection while quick_check reads the
+// file on the first; the nodes are shown once the copy is in place.
+//
+// Both read the names with as few statements as SQLite allows: one compound
+// select over as many tables as a compound may hold (500 by default), each
+// name the first matching row of its table, as the program takes it.
+//
+// What both floors leave to the program: the document held against writers
+// while it is read, the look at its header before a byte is copied, its
+// identity and checksum for the check before "Zapisz", the look for a
+// journal or WAL of its owner's beside it, the records of temporaries, the
+// working copy held open under its identity, the name read only as far as a
+// stored value may be long, and the students' order.
+//
 // With `flush`, the copy is flushed before its descriptor closes.
 void floorCopyBytes(const std::string& document, const std::string& to, bool flush = false) {
   const int in = ::open(document.c_str(), O_RDONLY | O_CLOEXEC);
@@ -706,66 +742,98 @@ void floorPutInPlace(const std::string& next, const std::string& copy) {
   floorFlush(fs::path(copy).parent_path().string());
 }
 
+// The same for a working copy: the former copy's blocks (as many as the
+// document is large) are given back to the file system on the thread
+// returned, while the tree is shown, not in the user's wait: the former
+// copy is held open across the rename, and that thread lets it go.
+std::thread floorPutInPlace(const std::string& next, const std::string& copy, bool) {
+  const int former = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+  floorPutInPlace(next, copy);
+  return std::thread([former] {
+    if (former >= 0) ::close(former);
+  });
+}
+
+std::string columnText(sqlite3_stmt* q, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(q, column));
+  return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(q, column))) : std::string();
+}
+
+// The students' tables, unchecked.
 std::vector<std::string> floorTables(sqlite3* db) {
   sqlite3_stmt* q = nullptr;
   std::vector<std::string> tables;
-  check(sqlite3_prepare_v2(db, "select type, name from sqlite_master", -1, &q, nullptr), db, "tables");
-  while (sqlite3_step(q) == SQLITE_ROW) {
-    if (std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) != "table")
-      throw std::runtime_error("not only tables");
-    tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 1)));
-  }
+  check(sqlite3_prepare_v2(db, "select name from sqlite_master where type='table' and substr(name, 1, 7)<>'sqlite_'",
+                           -1, &q, nullptr),
+        db, "tables");
+  while (sqlite3_step(q) == SQLITE_ROW) tables.push_back(columnText(q, 0));
   sqlite3_finalize(q);
   return tables;
 }
 
-void floorCheckTables(sqlite3* db) {
+// The students' tables, each checked to be one, in one statement; throws
+// where the file holds anything else.
+std::vector<std::string> floorCheckedTables(sqlite3* db) {
+  static const char kCheck[] =
+      "select m.name, substr(m.name, 1, 7)='sqlite_', m.type='table' and (substr(m.name, 1, 7)='sqlite_' or "
+      "(select count(*)=3 and min(x.name=case x.cid when 0 then 'id' when 1 then 'comp_name' when 2 then 'value' end "
+      "and x.type='TEXT' collate nocase and x.\"notnull\"=0 and x.dflt_value is null and x.pk=0 and x.hidden=0) "
+      "from pragma_table_xinfo(m.name) as x)) from sqlite_master as m";
+  exec(db, "pragma ignore_check_constraints=ON; pragma mmap_size=0");
   sqlite3_stmt* q = nullptr;
-  exec(db, "pragma mmap_size=0");
-  for (const std::string& t : floorTables(db)) {
-    static const char* const kColumns[] = {"id", "comp_name", "value"};
-    check(sqlite3_prepare_v2(db, ("pragma table_xinfo(`" + t + "`)").c_str(), -1, &q, nullptr), db, "columns");
-    int count = 0;
-    for (; sqlite3_step(q) == SQLITE_ROW; ++count) {
-      const bool plain = count < 3 && std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 1))) == kColumns[count] &&
-                         std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 2))) == "TEXT" &&
-                         sqlite3_column_int(q, 3) == 0 && sqlite3_column_type(q, 4) == SQLITE_NULL &&
-                         sqlite3_column_int(q, 5) == 0 && sqlite3_column_int(q, 6) == 0;
-      if (!plain) throw std::runtime_error("not a student table");
+  check(sqlite3_prepare_v2(db, kCheck, sizeof kCheck, &q, nullptr), db, "check");
+  std::vector<std::string> tables;
+  int rc = SQLITE_ROW;
+  for (; (rc = sqlite3_step(q)) == SQLITE_ROW;) {
+    if (sqlite3_column_int(q, 2) != 1) {
+      sqlite3_finalize(q);
+      throw std::runtime_error("not a document");
     }
-    sqlite3_finalize(q);
-    if (count != 3) throw std::runtime_error("not a student table");
+    if (sqlite3_column_int(q, 1) == 0) tables.push_back(columnText(q, 0));
   }
+  sqlite3_finalize(q);
+  check(rc, db, "check");
+  return tables;
 }
 
 void floorCheckWhole(sqlite3* db) {
   sqlite3_stmt* q = nullptr;
   check(sqlite3_prepare_v2(db, "pragma quick_check", -1, &q, nullptr), db, "quick_check");
-  const bool whole = sqlite3_step(q) == SQLITE_ROW &&
-                     std::string(reinterpret_cast<const char*>(sqlite3_column_text(q, 0))) == "ok";
+  const bool whole = sqlite3_step(q) == SQLITE_ROW && columnText(q, 0) == "ok";
   sqlite3_finalize(q);
   if (!whole) throw std::runtime_error("damaged");
 }
 
-// The students' nodes, read on `db` (closed here), not yet shown.
-QList<QTreeWidgetItem*> floorNodes(sqlite3* db) {
-  sqlite3_stmt* q = nullptr;
+// "<surname> <first name>" of each of `tables`, read on `db` (closed here),
+// as few compound selects as SQLite allows, each table's two names the
+// values of its first matching rows.
+std::vector<std::string> floorNames(sqlite3* db, const std::vector<std::string>& tables) {
+  const std::size_t most = static_cast<std::size_t>(std::max(1, sqlite3_limit(db, SQLITE_LIMIT_COMPOUND_SELECT, -1)));
   std::vector<std::string> names;
-  for (const std::string& t : floorTables(db)) {
-    check(sqlite3_prepare_v2(db,
-                             ("select comp_name, value from `" + t +
-                              "` where id='DANE UCZNIA' and comp_name in ('Nazwisko_DATA_EDIT', 'Imie_DATA_EDIT')")
-                                 .c_str(),
-                             -1, &q, nullptr),
-          db, "names");
-    std::string name;
-    for (int found = 0; found < 2 && sqlite3_step(q) == SQLITE_ROW; ++found)
-      name += reinterpret_cast<const char*>(sqlite3_column_text(q, 1));
-    names.push_back(name);
+  names.reserve(tables.size());
+  std::string sql;
+  for (std::size_t from = 0; from < tables.size(); from += most) {
+    sql.clear();
+    for (std::size_t i = from; i < std::min(tables.size(), from + most); ++i) {
+      std::string table = "\"";
+      for (char c : tables[i]) table += c == '"' ? std::string(2, c) : std::string(1, c);
+      table += '"';
+      if (i != from) sql += " union all ";
+      sql += "select (select value from " + table +
+             " where id='DANE UCZNIA' and comp_name='Nazwisko_DATA_EDIT'), (select value from " + table +
+             " where id='DANE UCZNIA' and comp_name='Imie_DATA_EDIT')";
+    }
+    sqlite3_stmt* q = nullptr;
+    check(sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size() + 1), &q, nullptr), db, "names");
+    while (sqlite3_step(q) == SQLITE_ROW) names.push_back(columnText(q, 0) + " " + columnText(q, 1));
     sqlite3_finalize(q);
   }
-  sqlite3_close(db);  // the copy's connection ends here
+  sqlite3_close(db);  // the connection ends here
+  return names;
+}
 
+// A bare tree's nodes of the students, not yet shown.
+QList<QTreeWidgetItem*> floorNodes(const std::vector<std::string>& names) {
   static const QStringList documents = [] {
     QStringList texts;
     for (const TFormSpec* d : vFunTreeDocuments()) texts.append(QString::fromUtf8(d->documentName));
@@ -777,11 +845,19 @@ QList<QTreeWidgetItem*> floorNodes(sqlite3* db) {
   for (const std::string& name : names) {
     auto* student = new QTreeWidgetItem(QStringList {QString::fromStdString(cp1250ToUtf8(name))});
     QList<QTreeWidgetItem*> children;
+    children.reserve(documents.size());
     for (const QString& text : documents) children.append(new QTreeWidgetItem(QStringList {text}));
     student->addChildren(children);
     students.append(student);
   }
   return students;
+}
+
+// The plain floor's nodes: the tables listed and the names read on one
+// connection to `path`.
+QList<QTreeWidgetItem*> floorPlainNodes(const std::string& path) {
+  sqlite3* db = openDb(path);
+  return floorNodes(floorNames(db, floorTables(db)));
 }
 
 void floorShow(QTreeWidget& tree, const QList<QTreeWidgetItem*>& students) {
@@ -809,23 +885,25 @@ void BM_Open(benchmark::State& state) {
     start = Clock::now();
     floorCopyBytes(document, next);
     floorFlush(next);
-    floorPutInPlace(next, copy);
-    floorShow(*w.bareTree, floorNodes(openDb(copy)));
+    std::thread released = floorPutInPlace(next, copy, true);
+    floorShow(*w.bareTree, floorPlainNodes(copy));
     plain.floor.push_back(msSince(start));
+    released.join();
 
     start = Clock::now();
     floorCopyBytes(document, next);
     auto flushed = std::async(std::launch::async, [&next] { floorFlush(next); });
     sqlite3* db = openDb(next);
-    floorCheckTables(db);
+    const std::vector<std::string> tables = floorCheckedTables(db);
     auto whole = std::async(std::launch::async, [db] { floorCheckWhole(db); });
-    const QList<QTreeWidgetItem*> nodes = floorNodes(openDb(next));
+    const QList<QTreeWidgetItem*> nodes = floorNodes(floorNames(openDb(next), tables));
     whole.get();
     sqlite3_close(db);
     flushed.get();
-    floorPutInPlace(next, copy);
+    released = floorPutInPlace(next, copy, true);
     floorShow(*w.bareTree, nodes);
     checked.floor.push_back(msSince(start));
+    released.join();
   }
   std::remove(copy.c_str());
   plain.report(state, sized("open", state));
@@ -977,7 +1055,7 @@ int peakOfOpen(const std::string& kind, const std::string& document, const std::
     floorCopyBytes(document, next);
     floorFlush(next);
     floorPutInPlace(next, copy);
-    floorShow(tree, floorNodes(openDb(copy)));
+    floorShow(tree, floorPlainNodes(copy));
   }
   // The process's peak, and how far the open took it above what the
   // process held before.
