@@ -11,10 +11,13 @@
 //            connection kept from click to click;
 //   select   a document chosen in the tree: the student loaded into the 23
 //            holders and the certificate previewed; floor: the student's
-//            rows read on a connection kept from click to click, the texts of bare widgets of the same number set
-//            where they change, the layout's texts drawn onto two page
-//            pictures, those put over the two backgrounds (decoded once) on
-//            two canvases kept from round to round, and the page repainted;
+//            rows read on a connection kept from click to click, the texts
+//            of bare widgets of the same number set where they change (a
+//            multi-line field's line rows joined), the layout's texts drawn
+//            onto two page pictures, those put over the two backgrounds
+//            (decoded once) on two canvases kept from round to round, the
+//            same node chosen in a bare tree of as many students, and the
+//            tree and the page repainted;
 //   print    a certificate rendered for the printer and printed into a PDF
 //            file; floor: the same texts, dots and marks drawn with bare
 //            QPainter calls onto QPdfWriter;
@@ -67,6 +70,7 @@
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QScrollArea>
 #include <QSvgRenderer>
 #include <QTreeWidget>
 
@@ -291,7 +295,8 @@ struct TWorld {
     canvas[0] = background1.copy();
     canvas[1] = background2.copy();
     barePreview = std::make_unique<TBarePage>(&canvas[0]);
-    barePreview->resize(FGlowna->Image1->size());
+    // As large as the part of the page the program's preview shows.
+    barePreview->resize(FGlowna->ScrollBox1->viewport()->size());
     barePreview->show();
     bareTree = std::make_unique<QTreeWidget>();
     bareTree->resize(FGlowna->TreeView->size());
@@ -305,6 +310,7 @@ struct TWorld {
   }
 
   std::string workingCopy() { return strFunGetTmpFilePath(&FGlowna->DataStore).bytes(); }
+  std::string floorCopy() const { return root + "/floor working copy.sqtvk"; }
 
   // The document of `count` students, made the first time it is asked for.
   const std::string& document(int count) {
@@ -320,9 +326,8 @@ struct TWorld {
     QApplication::processEvents();
     opened = count;
     sqlite3_close(floorDb);
-    const std::string copy = root + "/floor working copy.sqtvk";
-    fs::copy_file(workingCopy(), copy, fs::copy_options::overwrite_existing);
-    floorDb = openDb(copy);
+    fs::copy_file(workingCopy(), floorCopy(), fs::copy_options::overwrite_existing);
+    floorDb = openDb(floorCopy());
     exec(floorDb, "select count(*) from sqlite_master");  // its schema read, as the program's connection has
   }
 };
@@ -430,12 +435,23 @@ std::vector<Row> floorReadStudent(sqlite3* db, const std::string& table) {
   return rows;
 }
 
-// The rows' texts put into the bare widgets, each only where it changes.
+// The rows' texts put into the bare widgets, each only where it changes. A
+// multi-line field of the record-sheet pages comes as one row per line (its
+// name and the line's number in two digits): its lines are joined into its
+// text.
 void floorSetTexts(const std::vector<Row>& rows) {
+  std::vector<std::pair<QPlainTextEdit*, QStringList>> memoLines;
   for (const Row& r : rows) {
-    const auto it = world().bareFields.find({r[0], r[1]});
-    if (it == world().bareFields.end()) continue;
+    auto it = world().bareFields.find({r[0], r[1]});
     const QString text = QString::fromStdString(cp1250ToUtf8(r[2]));
+    if (it == world().bareFields.end()) {
+      if (r[1].size() > 2) it = world().bareFields.find({r[0], r[1].substr(0, r[1].size() - 2)});
+      auto* memo = it == world().bareFields.end() ? nullptr : qobject_cast<QPlainTextEdit*>(it->second);
+      if (!memo) continue;
+      if (memoLines.empty() || memoLines.back().first != memo) memoLines.emplace_back(memo, QStringList {});
+      memoLines.back().second.append(text);
+      continue;
+    }
     if (auto* edit = qobject_cast<QLineEdit*>(it->second)) {
       if (edit->text() != text) edit->setText(text);
     } else if (auto* combo = qobject_cast<QComboBox*>(it->second)) {
@@ -444,6 +460,8 @@ void floorSetTexts(const std::vector<Row>& rows) {
       if (memo->toPlainText() != text) memo->setPlainText(text);
     }
   }
+  for (const auto& [memo, lines] : memoLines)
+    if (const QString text = lines.join(QLatin1Char('\n')); memo->toPlainText() != text) memo->setPlainText(text);
 }
 
 // What a layout row draws, as bare drawing needs it.
@@ -581,17 +599,24 @@ void BM_Save(benchmark::State& state) {
 }
 BENCHMARK(BM_Save)->Arg(50)->Arg(500)->Arg(2000)->Arg(5000)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+QList<QTreeWidgetItem*> floorPlainNodes(const std::string& path);
+void floorShow(QTreeWidget& tree, const QList<QTreeWidgetItem*>& students);
+
 void BM_Select(benchmark::State& state) {
   TWorld& w = world();
   const int count = static_cast<int>(state.range(0));
   w.open(count);
+  // The floor's tree shows the same students, so that moving its selection
+  // scrolls and repaints as far as the program's does.
+  floorShow(*w.bareTree, floorPlainNodes(w.floorCopy()));
   const std::vector<TCalibRecord> layout = layoutOf(dkKlasaIa);
   const QRectF pageArea(kPreviewLeft, kPreviewTop, kPreviewRight - kPreviewLeft, kPreviewBottom - kPreviewTop);
   TSamples samples;
   int turn = 0;
   for (auto _ : state) {
     // Two students in turn, as a user goes from one to the next.
-    QTreeWidgetItem* node = documentNode(turn++ % 2 ? count / 3 : count / 2);
+    const int student = turn++ % 2 ? count / 3 : count / 2;
+    QTreeWidgetItem* node = documentNode(student);
     auto start = Clock::now();
     FGlowna->TreeView->setCurrentItem(node);
     QApplication::processEvents();
@@ -616,7 +641,9 @@ void BM_Select(benchmark::State& state) {
       p.setCompositionMode(QPainter::CompositionMode_SourceOver);
       vFunStretchPicture(p, pages[page], pageArea);
     }
-    w.barePreview->repaint();
+    w.bareTree->setCurrentItem(w.bareTree->topLevelItem(student)->child(0));
+    w.barePreview->update();
+    QApplication::processEvents();
     samples.floor.push_back(msSince(start));
   }
   samples.report(state, sized("select", state));
