@@ -101,8 +101,14 @@ CppSQLite3Query::CppSQLite3Query(sqlite3* db, sqlite3_stmt* vm, bool eof, bool o
     : mpDB(db), mpVM(vm), mbEof(eof), mnCols(sqlite3_column_count(vm)), mbOwnVM(ownVM) {}
 
 CppSQLite3Query::CppSQLite3Query(CppSQLite3Query&& other) noexcept
-    : mpDB(other.mpDB), mpVM(other.mpVM), mbEof(other.mbEof), mnCols(other.mnCols), mbOwnVM(other.mbOwnVM) {
+    : mpDB(other.mpDB),
+      mpVM(other.mpVM),
+      mbEof(other.mbEof),
+      mnCols(other.mnCols),
+      mbOwnVM(other.mbOwnVM),
+      mColumnNames(std::move(other.mColumnNames)) {
   other.mpVM = nullptr;
+  other.mColumnNames.clear();
 }
 
 CppSQLite3Query& CppSQLite3Query::operator=(CppSQLite3Query&& other) noexcept {
@@ -113,7 +119,9 @@ CppSQLite3Query& CppSQLite3Query::operator=(CppSQLite3Query&& other) noexcept {
     mnCols = other.mnCols;
     mbOwnVM = other.mbOwnVM;
     mpDB = other.mpDB;
+    mColumnNames = std::move(other.mColumnNames);
     other.mpVM = nullptr;
+    other.mColumnNames.clear();
   }
   return *this;
 }
@@ -161,9 +169,25 @@ void CppSQLite3Query::release() {
 
 int CppSQLite3Query::columnIndex(const std::string& name) {
   requireStatement();
-  for (int i = 0; i < mnCols; ++i) {
-    const char* col = sqlite3_column_name(mpVM, i);
-    if (col && name == col) return i;
+  if (mColumnNames.empty()) {
+    // Kept only when SQLite gives every name (it gives none when out of memory).
+    std::vector<std::string> names;
+    names.reserve(static_cast<std::size_t>(mnCols));
+    for (int i = 0; i < mnCols; ++i) {
+      const char* col = sqlite3_column_name(mpVM, i);
+      if (!col) break;
+      names.emplace_back(col);
+    }
+    if (names.size() == static_cast<std::size_t>(mnCols)) mColumnNames = std::move(names);
+  }
+  if (!mColumnNames.empty()) {
+    for (int i = 0; i < mnCols; ++i)
+      if (name == mColumnNames[static_cast<std::size_t>(i)]) return i;
+  } else {
+    for (int i = 0; i < mnCols; ++i) {
+      const char* col = sqlite3_column_name(mpVM, i);
+      if (col && name == col) return i;
+    }
   }
   throw CppSQLite3Exception(CPPSQLITE_ERROR, "Invalid field name requested");
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 // The layer's own result code, named "CPPSQLITE_ERROR".
 constexpr int CPPSQLITE_ERROR = 1000;
@@ -80,6 +81,9 @@ class CppSQLite3Query {
   bool mbEof;
   int mnCols;
   bool mbOwnVM;
+  // The columns' names, read from SQLite at the first look-up by name: a
+  // query read by name row after row asks for them at every field.
+  std::vector<std::string> mColumnNames;
 };
 
 // The SQLite VFS to open a file with (a path as the system names it):

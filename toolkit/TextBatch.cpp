@@ -50,13 +50,18 @@ TTextBatch::TState TTextBatch::stateOf(const QObject* component) {
   return state;
 }
 
-TTextBatch::TPending& TTextBatch::pending(QObject* component) {
+TComponentKind TTextBatch::kindFun(const QObject* component) const {
+  const auto found = at_.find(component);
+  return found != at_.end() ? pending_[found->second].kind : kindOf(component);
+}
+
+TTextBatch::TPending& TTextBatch::pending(QObject* component, TComponentKind kind) {
   if (const auto found = at_.find(component); found != at_.end()) return pending_[found->second];
   at_.emplace(component, pending_.size());
   // Every setter gives the part of the state its kind shows at once, so what
   // the component shows now is never read here (a cleared holder names
   // every field of it).
-  return pending_.emplace_back(TPending {component, {}});
+  return pending_.emplace_back(TPending {component, kind, {}});
 }
 
 namespace {
@@ -67,8 +72,8 @@ TTextBatch::TScope::TScope(TTextBatch& batch) : outer_(gActive) { gActive = &bat
 TTextBatch::TScope::~TScope() { gActive = outer_; }
 TTextBatch* TTextBatch::batchFunActive() { return gActive; }
 
-std::string TTextBatch::strFunTextOf(const QObject* component, const TState& state) {
-  switch (kindOf(component)) {
+std::string TTextBatch::strFunTextOf(const QObject* component, TComponentKind kind, const TState& state) {
+  switch (kind) {
     case TComponentKind::ComboBox: {
       const auto* combo = static_cast<const QComboBox*>(component);
       if (!combo->isEditable()) return state.index >= 0 ? cp(combo->itemText(state.index)) : std::string();
@@ -87,24 +92,27 @@ std::string TTextBatch::strFunTextOf(const QObject* component, const TState& sta
 
 std::string TTextBatch::strFunText(const QObject* component) const {
   const auto found = at_.find(component);
-  return strFunTextOf(component, found == at_.end() ? stateOf(component) : pending_[found->second].state);
+  if (found == at_.end()) return strFunTextOf(component, kindOf(component), stateOf(component));
+  const TPending& p = pending_[found->second];
+  return strFunTextOf(component, p.kind, p.state);
 }
 
 void TTextBatch::vFunSetText(QObject* component, const std::string& text) {
-  switch (kindOf(component)) {
+  const TComponentKind kind = kindFun(component);
+  switch (kind) {
     case TComponentKind::Edit:
-    case TComponentKind::Label: pending(component).state.text = qt(text); return;
+    case TComponentKind::Label: pending(component, kind).state.text = qt(text); return;
     case TComponentKind::ComboBox: {
       auto* combo = static_cast<QComboBox*>(component);
       if (combo->isEditable())
-        pending(component).state.text = qt(text);
+        pending(component, kind).state.text = qt(text);
       else
-        pending(component).state.index = combo->findText(qt(text), Qt::MatchExactly);
+        pending(component, kind).state.index = combo->findText(qt(text), Qt::MatchExactly);
       return;
     }
     case TComponentKind::Memo: {
       QString value = qt(text);
-      pending(component).state.text = value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+      pending(component, kind).state.text = value.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
       return;
     }
     case TComponentKind::Other: return;
@@ -112,20 +120,22 @@ void TTextBatch::vFunSetText(QObject* component, const std::string& text) {
 }
 
 void TTextBatch::vFunSetLines(QObject* memo, const std::vector<std::string>& lines) {
-  if (kindOf(memo) != TComponentKind::Memo) return;
+  if (kindFun(memo) != TComponentKind::Memo) return;
   QStringList text;
   for (const std::string& line : lines) text << qt(line);
-  pending(memo).state.text = text.join('\n');
+  pending(memo, TComponentKind::Memo).state.text = text.join('\n');
 }
 
 void TTextBatch::vFunSetIndex(QObject* combo, int index) {
-  if (auto* box = qobject_cast<QComboBox*>(combo); box && !box->isEditable()) pending(combo).state.index = index;
+  if (kindFun(combo) != TComponentKind::ComboBox) return;
+  if (auto* box = static_cast<QComboBox*>(combo); !box->isEditable())
+    pending(combo, TComponentKind::ComboBox).state.index = index;
 }
 
 void TTextBatch::vFunCommit() {
   for (const TPending& p : pending_) {
     QObject* component = p.component;
-    switch (kindOf(component)) {
+    switch (p.kind) {
       case TComponentKind::Edit: {
         auto* edit = static_cast<QLineEdit*>(component);
         if (editDiffers(edit, p.state.text)) edit->setText(p.state.text);

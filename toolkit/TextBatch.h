@@ -12,6 +12,8 @@
 // set as before.
 #include <QString>
 
+#include "toolkit/Components.h"
+
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,11 +59,14 @@ class TTextBatch {
   };
   struct TPending {
     QObject* component;
-    TState state;  // what it will show
+    TComponentKind kind;  // found once, when first named
+    TState state;         // what it will show
   };
   static TState stateOf(const QObject* component);
-  static std::string strFunTextOf(const QObject* component, const TState& state);
-  TPending& pending(QObject* component);
+  static std::string strFunTextOf(const QObject* component, TComponentKind kind, const TState& state);
+  // The component's kind: as the batch found it, else kindOf's.
+  TComponentKind kindFun(const QObject* component) const;
+  TPending& pending(QObject* component, TComponentKind kind);
   std::vector<TPending> pending_;
   std::unordered_map<const QObject*, std::size_t> at_;
 };
