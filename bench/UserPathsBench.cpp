@@ -36,8 +36,8 @@
 //            renamed over a document of the same size, the folder flushed
 //            (see floorZapisz).
 //
-// Every work on documents of 50, 500 and 2000 students (the clicks, select
-// and save, also of 5000), each student's table as large as that of a
+// Every work on documents of 50, 500, 2000 and 5000 students (the peak
+// memory of 50 to 2000), each student's table as large as that of a
 // filled class (every form's sample values). Each benchmark reports the
 // medians of the program and of the floor and their ratio as counters, and
 // a line for people on stderr (FloorPair.h).
@@ -703,7 +703,7 @@ void BM_PrintPdf(benchmark::State& state) {
   }
   samples.report(state, sized("print to PDF", state));
 }
-BENCHMARK(BM_PrintPdf)->Arg(50)->Arg(500)->Arg(2000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrintPdf)->Arg(50)->Arg(500)->Arg(2000)->Arg(5000)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The open's floors. Both do, in the program's order, what any open of a
 // document into a working copy must: the document's bytes copied into a new
@@ -936,7 +936,7 @@ void BM_Open(benchmark::State& state) {
   plain.report(state, sized("open", state));
   checked.report(state, sized("open, floor with check", state), "checked_");
 }
-BENCHMARK(BM_Open)->Arg(50)->Arg(500)->Arg(2000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Open)->Arg(50)->Arg(500)->Arg(2000)->Arg(5000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // "Zapisz"'s floor: what any save that puts a new file in the document's
 // place must do, in the program's order, on a document of the same size in
@@ -1015,7 +1015,7 @@ void BM_Zapisz(benchmark::State& state) {
   std::remove(floorDocument.c_str());
   samples.report(state, sized("Zapisz", state));
 }
-BENCHMARK(BM_Zapisz)->Arg(50)->Arg(500)->Arg(2000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Zapisz)->Arg(50)->Arg(500)->Arg(2000)->Arg(5000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 // The peak resident memory of an open: the program started as a user
 // starts it (its windows made and shown), the document opened until the
 // tree shows its students; floor: a bare Qt program holding the same
