@@ -733,9 +733,9 @@ BENCHMARK(BM_PrintPdf)->Arg(50)->Arg(500)->Arg(2000)->Arg(5000)->Iterations(20)-
 // read and the nodes made on a second connection while quick_check reads the
 // file on the first; the nodes are shown once the copy is in place.
 //
-// Both read the names with as few statements as SQLite allows: one compound
-// select over as many tables as a compound may hold (500 by default), each
-// name the first matching row of its table, as the program takes it.
+// Both read the names with few statements: one compound select for every
+// 50 tables (see floorNames), each name the first matching row of its
+// table, as the program takes it.
 //
 // What both floors leave to the program: the document held against writers
 // while it is read, the look at its header before a byte is copied, its
@@ -831,11 +831,17 @@ void floorCheckWhole(sqlite3* db) {
   if (!whole) throw std::runtime_error("damaged");
 }
 
-// "<surname> <first name>" of each of `tables`, read on `db` (closed here),
-// as few compound selects as SQLite allows, each table's two names the
-// values of its first matching rows.
+// "<surname> <first name>" of each of `tables`, read on `db` (closed here)
+// by compound selects of kNamesAtOnce tables each, each table's two names
+// the values of its first matching rows. Fifty at once read the names of
+// 2000 students in 30 ms, where a statement for each table takes 43 ms and
+// compounds of 500 (SQLite's most) as long, adding 3 MB to the open's peak
+// at 500 students.
+constexpr std::size_t kNamesAtOnce = 50;
+
 std::vector<std::string> floorNames(sqlite3* db, const std::vector<std::string>& tables) {
-  const std::size_t most = static_cast<std::size_t>(std::max(1, sqlite3_limit(db, SQLITE_LIMIT_COMPOUND_SELECT, -1)));
+  const std::size_t most =
+      std::min<std::size_t>(kNamesAtOnce, static_cast<std::size_t>(std::max(1, sqlite3_limit(db, SQLITE_LIMIT_COMPOUND_SELECT, -1))));
   std::vector<std::string> names;
   names.reserve(tables.size());
   std::string sql;
