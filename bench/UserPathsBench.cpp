@@ -769,11 +769,11 @@ void floorPutInPlace(const std::string& next, const std::string& copy) {
   floorFlush(fs::path(copy).parent_path().string());
 }
 
-// The same for a working copy: the former copy's blocks (as many as the
-// document is large) are given back to the file system on the thread
+// floorPutInPlace for a working copy: the former copy's blocks (as many as
+// the document is large) are given back to the file system on the thread
 // returned, while the tree is shown, not in the user's wait: the former
 // copy is held open across the rename, and that thread lets it go.
-std::thread floorPutInPlace(const std::string& next, const std::string& copy, bool) {
+std::thread floorReplaceCopy(const std::string& next, const std::string& copy) {
   const int former = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
   floorPutInPlace(next, copy);
   return std::thread([former] {
@@ -918,7 +918,7 @@ void BM_Open(benchmark::State& state) {
     start = Clock::now();
     floorCopyBytes(document, next);
     floorFlush(next);
-    std::thread released = floorPutInPlace(next, copy, true);
+    std::thread released = floorReplaceCopy(next, copy);
     floorShow(*w.bareTree, floorPlainNodes(copy));
     plain.floor.push_back(msSince(start));
     released.join();
@@ -933,7 +933,7 @@ void BM_Open(benchmark::State& state) {
     whole.get();
     sqlite3_close(db);
     flushed.get();
-    released = floorPutInPlace(next, copy, true);
+    released = floorReplaceCopy(next, copy);
     floorShow(*w.bareTree, nodes);
     checked.floor.push_back(msSince(start));
     released.join();
