@@ -30,6 +30,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -278,21 +279,45 @@ TEST_F(KeyboardTest, TabLeavesAMemoOfARecordSheetAsItLeavesAnyField) {
   EXPECT_GT(memos, 40);
 }
 
-// Escape from any control of any window that has a cancel or close button
-// closes it as that button does.
-TEST_F(KeyboardTest, EscapeFromAnyControlClosesEveryWindowAsItsCancelButtonDoes) {
-  int windows = 0, forms = 0;
+// The windows that have a cancel or close button, in the order they are
+// made (the main window and the update window aside).
+std::vector<QDialog*> windowsThatCancel() {
+  std::vector<QDialog*> windows;
   for (QWidget* window : vFunOkna()) {
     if (window == FGlowna || window == FAktualizacja) continue;
     auto* dialog = qobject_cast<QDialog*>(window);
-    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog) << window->objectName().toStdString();
+    if (!dialog) continue;
     bool cancels = false;
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>())
       for (const char* caption : {"Anuluj", "Zamknij", "OK"})
         cancels |= b->text() == QString::fromUtf8(caption) && b->window() == window;
-    if (!cancels) continue;
-    ++windows;
-    forms += qobject_cast<TDocumentForm*>(window) != nullptr;
+    if (cancels) windows.push_back(dialog);
+  }
+  return windows;
+}
+
+// Every document form and seven dialogs of the shell have one.
+TEST_F(KeyboardTest, EveryDocumentFormAndSevenShellDialogsHaveACancelOrCloseButton) {
+  const std::vector<QDialog*> windows = windowsThatCancel();
+  const auto forms = std::count_if(windows.begin(), windows.end(),
+                                   [](QDialog* d) { return qobject_cast<TDocumentForm*>(d) != nullptr; });
+  EXPECT_EQ(forms, kFormReferenceCount);
+  EXPECT_EQ(static_cast<int>(windows.size()) - forms, 7);
+}
+
+// Escape from any control of any window that has a cancel or close button
+// closes it as that button does. The windows are tried in as many groups as
+// there are cases (every Nth window in a case of its own), so that the
+// suite runs them side by side.
+class EscapeTest : public KeyboardTest, public ::testing::WithParamInterface<int> {};
+constexpr int kEscapeGroups = 6;
+
+TEST_P(EscapeTest, FromAnyControlClosesTheWindowAsItsCancelButtonDoes) {
+  const std::vector<QDialog*> windows = windowsThatCancel();
+  ASSERT_GE(static_cast<int>(windows.size()), kEscapeGroups);
+  for (std::size_t i = static_cast<std::size_t>(GetParam()); i < windows.size(); i += kEscapeGroups) {
+    QDialog* window = windows[i];
     const std::string name = window->objectName().toStdString();
     for (QWidget* control : window->findChildren<QWidget*>()) {
       if (control->window() != window || !(control->focusPolicy() & Qt::TabFocus)) continue;
@@ -300,19 +325,17 @@ TEST_F(KeyboardTest, EscapeFromAnyControlClosesEveryWindowAsItsCancelButtonDoes)
       bringToFront(control);
       if (!control->isVisible() || !control->isEnabled()) continue;
       control->setFocus(Qt::TabFocusReason);
-      dialog->setResult(mrNone);
+      window->setResult(mrNone);
       press(window, Qt::Key_Escape);
       EXPECT_FALSE(window->isVisible()) << name << " stays open on Escape in " << control->objectName().toStdString();
       if (window != FKalibracja) {
-        EXPECT_EQ(dialog->result(), mrCancel) << name;
+        EXPECT_EQ(window->result(), mrCancel) << name;
       }
     }
     window->hide();
   }
-  // Every document form and seven dialogs of the shell.
-  EXPECT_EQ(forms, kFormReferenceCount);
-  EXPECT_EQ(windows - forms, 7);
 }
+INSTANTIATE_TEST_SUITE_P(Windows, EscapeTest, ::testing::Range(0, kEscapeGroups));
 
 // Escape in the school-template dialog and in the print dialog saves and
 // prints nothing, as "Anuluj".
