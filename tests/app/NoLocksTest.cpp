@@ -22,6 +22,8 @@
 #include <csignal>
 #include <cstdarg>
 #include <dlfcn.h>
+#include <optional>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -445,7 +447,8 @@ TEST_F(NoLocksTest, ADataFolderWithoutLocksIsToldAtStartAndTheProgramDoesNotRunU
 // the file by its lock file beside it while it makes its new file, so this
 // session's "Zapisz" says the file is in use and the other's save stands.
 // A lock file left by a save that was killed is taken over: "Zapisz" saves
-// without a word. No lock file is left beside the file.
+// without a word; one of a save on another machine is respected. No lock
+// file is left beside the file.
 TEST_F(NoLocksTest, TwoSessionsSavingAtOnceWithoutLocksAreNeverBothSaved) {
   gNoLocksUnder = share;
   const std::string document = openedClass();
@@ -462,13 +465,20 @@ TEST_F(NoLocksTest, TwoSessionsSavingAtOnceWithoutLocksAreNeverBothSaved) {
                                    "innym pliku (\"Zapisz jako\").\n\nDane nie zostały zapisane.");
   const std::string otherCopy = dirs.root() + "/druga sesja/data_tmp.tmp";
   fs::create_directories(dirs.root() + "/druga sesja");
+  const std::string lockFile = share + "/.~lock.klasa 2b żółć.sqtvk#";
+  char host[256] = {};
+  ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+  const struct passwd* account = ::getpwuid(::geteuid());
+  ASSERT_NE(account, nullptr);
+  enum class Other { Saving, Killed, OnAnotherMachine };
   struct Case {
     const char* what;
-    bool killed;
+    Other other;
     std::string shown;  // "" for no message: saved
   } cases[] = {
-      {"the other session's save at work", false, inUse},
-      {"left by the other session's save, killed", true, ""},
+      {"the other session's save at work", Other::Saving, inUse},
+      {"left by the other session's save, killed", Other::Killed, ""},
+      {"a save at work on another machine", Other::OnAnotherMachine, inUse},
   };
   int pesel = 2;
   for (const Case& c : cases) {
@@ -476,15 +486,25 @@ TEST_F(NoLocksTest, TwoSessionsSavingAtOnceWithoutLocksAreNeverBothSaved) {
     addStudent("Kot", std::to_string(pesel++));
     const Rows before = tablesNow();
     fs::copy_file(document, otherCopy, fs::copy_options::overwrite_existing);
-    StoppedSave other("copied", c.killed, [&] {
-      TFileFailure why;
-      return bFunSaveDocument(TSystemPath(otherCopy), TSystemPath(document), why) ? 0 : 10 + why.systemError;
-    });
-    if (c.killed) {
-      ASSERT_TRUE(WIFSIGNALED(other.finish()));
-      EXPECT_TRUE(fs::exists(share + "/.~lock.klasa 2b żółć.sqtvk#")) << "the killed save left no lock file";
+    std::optional<StoppedSave> other;
+    if (c.other == Other::OnAnotherMachine) {
+      writeText(lockFile, std::string(account->pw_name) + "\ninny komputer\n" + std::to_string(::getpid()) +
+                              "\n2026-12-13 08:15:02\n");
     } else {
-      ASSERT_TRUE(other.standing()) << "the other session's save ended early";
+      other.emplace("copied", c.other == Other::Killed, [&] {
+        TFileFailure why;
+        return bFunSaveDocument(TSystemPath(otherCopy), TSystemPath(document), why) ? 0 : 10 + why.systemError;
+      });
+    }
+    if (c.other == Other::Killed) {
+      ASSERT_TRUE(WIFSIGNALED(other->finish()));
+      EXPECT_TRUE(fs::exists(lockFile)) << "the killed save left no lock file";
+    } else if (c.other == Other::Saving) {
+      ASSERT_TRUE(other->standing()) << "the other session's save ended early";
+      // Who holds it and since when, in four lines.
+      const std::string holder = readText(lockFile);
+      EXPECT_TRUE(holder.starts_with(std::string(account->pw_name) + "\n" + host + "\n")) << holder;
+      EXPECT_EQ(std::count(holder.begin(), holder.end(), '\n'), 4) << holder;
     }
     script.boxes.clear();
     FGlowna->SaveButton->click();
@@ -496,15 +516,19 @@ TEST_F(NoLocksTest, TwoSessionsSavingAtOnceWithoutLocksAreNeverBothSaved) {
       ASSERT_EQ(script.boxes.size(), 1u) << shownBoxes();
       EXPECT_EQ(script.boxes[0].text, c.shown);
       EXPECT_TRUE(FGlowna->bDataModified);
-      const int status = other.finish();
-      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      if (other) {
+        const int status = other->finish();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      } else {
+        fs::remove(lockFile);  // by hand, once that machine's save is known to be over
+      }
       EXPECT_EQ(tablesNow(), before);
       // The other session's save is the file now: this one opens it again.
       script.fileNames = {chosenSystemName(document)};
       script.answers = {IDNO};  // "Czy chcesz zapisać zmiany ?"
       FGlowna->OtworzPlikToolButtonClick();
     }
-    EXPECT_FALSE(fs::exists(share + "/.~lock.klasa 2b żółć.sqtvk#"));
+    EXPECT_FALSE(fs::exists(lockFile));
   }
 }
 
