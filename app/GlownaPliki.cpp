@@ -49,7 +49,9 @@ TSystemPath workingCopy(TDataStore& DataStore) { return strFunGetTmpFilePath(&Da
 // Saves the working copy into the file (with `expected`: only while the
 // file is still that one) and records the file as saved, for the next
 // "Zapisz" and for the working copy offered back after a crash.
-bool saveInto(TDataStore& DataStore, const TSystemPath& file, TFileFailure& why,
+// A save whose file is in place while the disk did not confirm it (the
+// flush of its folder failed) is a save, and the user is told so.
+bool saveInto(TDataStore& DataStore, const std::string& fun, const TSystemPath& file, TFileFailure& why,
               const TOpenedFile* expected = nullptr, bool replaceChanged = false) {
   TOpenedFile saved;
   // A working copy that is not this session's is refused before the file is
@@ -58,6 +60,13 @@ bool saveInto(TDataStore& DataStore, const TSystemPath& file, TFileFailure& why,
       !bFunSaveDocument(workingCopy(DataStore), file, why, expected, &saved, replaceChanged))
     return false;
   bFunRecordOpenedFile(workingCopy(DataStore), saved);
+  if (why.notConfirmed)
+    report(DataStore, fun,
+           cp1250("Dane zostały zapisane w pliku:\n") + shown(file) +
+               cp1250("\nale dysk nie potwierdził zapisu: po awarii komputera plik mógłby się okazać taki jak "
+                      "przed zapisem. Sprawdź dysk i zapisz dane ponownie.") +
+               codeLines(why),
+           "Zapisz", MB_OK | MB_ICONWARNING);
   return true;
 }
 
@@ -171,7 +180,7 @@ bool TFGlowna::bFunZapiszIstniejacyPlikSwiadectw() {
   // Written only while the file is still the one opened or last saved here.
   TOpenedFile opened;
   if (!bFunOpenedFileOf(tmp, opened) || opened.path != file.bytes()) opened = TOpenedFile();
-  if (saveInto(DataStore, file, why, &opened)) return true;
+  if (saveInto(DataStore, fun, file, why, &opened)) return true;
   if (why.changedSinceOpened) {
     // Someone else saved it (or another file took its name) since it was
     // opened or saved here: nothing was written, and nothing is overwritten
@@ -188,7 +197,7 @@ bool TFGlowna::bFunZapiszIstniejacyPlikSwiadectw() {
     why = TFileFailure();
     // Replaced as the user chose, but only where the name led when it was
     // opened or last saved here.
-    if (saveInto(DataStore, file, why, &opened, true)) return true;
+    if (saveInto(DataStore, fun, file, why, &opened, true)) return true;
   }
   if (why.inUse) {
     report(DataStore, fun, inUse(file) + cp1250("\nMożesz też zapisać dane w innym pliku (\"Zapisz jako\").") +
@@ -234,7 +243,7 @@ bool TFGlowna::bFunZapiszNowyPlikSwiadectw() {
   // (the save makes the working copy as one).
   vFunDokonczPrzerwanyZapis();
   TFileFailure why;
-  if (saveInto(DataStore, file, why)) {
+  if (saveInto(DataStore, fun, file, why)) {
     StatusBar->setSimplePath(file);
     return true;
   }

@@ -193,7 +193,14 @@ bool writeMarker(const std::string& marker, const std::string& text, TFileFailur
   if (!next.made()) return fromErrno(why, next.error());
   if (!writeAt(next.fd(), text.data(), text.size(), 0)) return fromErrno(why, errno != 0 ? errno : EIO);
   if (durable && ::fsync(next.fd()) != 0) return fromErrno(why, errno);
-  return next.place(name.leaf(), true, why);
+  if (!next.place(name.leaf(), true, why)) return false;
+  // A marker that must outlive a crash is none until the disk confirms it.
+  if (why.notConfirmed) {
+    why.notConfirmed = false;
+    if (durable) return false;
+    why.systemError = 0;
+  }
+  return true;
 }
 
 // The committed state of the working copy, byte for byte, into `out` (a new

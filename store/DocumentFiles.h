@@ -84,7 +84,10 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
 // written; else `changedSinceOpened`, nothing written); `replaceChanged`
 // drops the second check (the user chose to replace a changed file), never
 // the first. `written`, when given, gets the document as saved (its path
-// the `document` given).
+// the `document` given). A save whose file took the document's name while
+// the flush of its folder then failed is a save (true, `written` set), with
+// `why.notConfirmed` and the system's reason: the file holds the data, but
+// the disk did not confirm the change of the folder.
 bool bFunSaveDocument(const TSystemPath& workingCopy, const TSystemPath& document, TFileFailure& why,
                       const TOpenedFile* expected = nullptr, TOpenedFile* written = nullptr,
                       bool replaceChanged = false);

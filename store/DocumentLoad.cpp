@@ -60,13 +60,31 @@ std::uint32_t bigEndian(const unsigned char* at) {
   return (std::uint32_t {at[0]} << 24) | (std::uint32_t {at[1]} << 16) | (std::uint32_t {at[2]} << 8) | at[3];
 }
 
+// The bytes of the file open at `fd` that lie in holes (never written,
+// read as zeros): 0 where the file system cannot tell.
+off_t holeBytes(int fd, off_t size) {
+  off_t holes = 0;
+  for (off_t at = 0; at < size;) {
+    const off_t hole = ::lseek(fd, at, SEEK_HOLE);
+    if (hole < 0 || hole >= size) break;
+    const off_t data = ::lseek(fd, hole, SEEK_DATA);
+    const off_t end = data < 0 || data > size ? size : data;
+    holes += end - hole;
+    at = end;
+  }
+  return holes;
+}
+
 // Whether the `size` bytes of the file open at `fd` can be a database of
 // SQLite's at all, told from its header before a byte of it is copied: its
-// signature, a page size SQLite makes, whole pages of it, and, where the
+// signature, a page size SQLite makes, whole pages of it; where the
 // header's page count is valid and the file is all there is to the
-// database (`alone`: no journal or WAL of it, none kept), just as many. An empty file is an empty database. Anything
-// else (a file of holes as large as the disk, a text) is no document, and
-// is not copied.
+// database (`alone`: no journal or WAL of it, none kept), just as many; and
+// whatever the header says, no more pages in holes than its free list
+// counts (a page SQLite uses is never all zeros; only a free page may be
+// one it never wrote), and a free list smaller than the file. An empty file
+// is an empty database. Anything else (a file of holes as large as the
+// disk, a text) is no document, and is not copied.
 bool mayBeDatabase(int fd, off_t size, bool alone) {
   if (size == 0) return true;
   unsigned char header[100];
@@ -81,7 +99,9 @@ bool mayBeDatabase(int fd, off_t size, bool alone) {
   // for agree (every writer since 2010 keeps both).
   const std::uint32_t pages = bigEndian(header + 28);
   const bool counted = pages != 0 && bigEndian(header + 24) == bigEndian(header + 92);
-  return !alone || !counted || static_cast<off_t>(pages) * pageSize == size;
+  if (alone && counted && static_cast<off_t>(pages) * pageSize != size) return false;
+  const off_t freePages = bigEndian(header + 36);
+  return freePages < size / pageSize && holeBytes(fd, size) <= freePages * pageSize;
 }
 
 bool sameState(const struct stat& a, const struct stat& b) {
@@ -129,6 +149,17 @@ bool copyAside(const std::string& target, const std::string& next, const std::st
     why.notDocument = true;
     return false;
   }
+  // What the copies take, asked of the data disk before a byte is copied: a
+  // document (with its journal or WAL) that the disk cannot hold is refused
+  // as a full disk, and the disk is never filled by it. Where a journal or
+  // WAL is applied, the document is copied twice.
+  long long needed = asIs ? before.st_size : 2 * static_cast<long long>(before.st_size);
+  for (const int each : companions.fd) {
+    struct stat companion {};
+    if (each >= 0 && ::fstat(each, &companion) == 0) needed += companion.st_size;
+  }
+  const long long free = native::freeBytes(dataFolderOf(next));
+  if (free >= 0 && needed > free) return fromErrno(why, ENOSPC);
   if (!copyInto(held.fd(), asIs ? next : aside, why)) return false;
   if (::fstat(held.fd(), &after) != 0) return fromSystem(why);
   for (std::size_t i = 0; i < std::size(kCompanions); ++i)

@@ -8,6 +8,11 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <pwd.h>
+#include <signal.h>
+#include <vector>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -20,22 +25,141 @@ void openDocument(CppSQLite3DB& db, const std::string& path, int flags) {
   db.openSystemPath(path, flags);
 }
 
+std::string TLockFile::nameFor(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".~lock." + path + "#";
+  return path.substr(0, slash + 1) + ".~lock." + path.substr(slash + 1) + "#";
+}
+
+namespace {
+
+// The lines of a lock file made now by this process.
+std::string holderLines() {
+  std::string user;
+  if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) user = pw->pw_name;
+  if (user.empty()) user = std::to_string(::geteuid());
+  char host[256] = {};
+  if (::gethostname(host, sizeof host - 1) != 0) host[0] = 0;
+  const std::time_t now = std::time(nullptr);
+  std::tm utc {};
+  char since[32] = {};
+  if (::gmtime_r(&now, &utc)) std::strftime(since, sizeof since, "%Y-%m-%d %H:%M:%S", &utc);
+  return user + "\n" + host + "\n" + std::to_string(::getpid()) + "\n" + since + "\n";
+}
+
+std::string contentOf(int fd) {
+  std::string text;
+  char buffer[512];
+  for (ssize_t n; text.size() < 4096 && (n = ::pread(fd, buffer, sizeof buffer, static_cast<off_t>(text.size()))) > 0;)
+    text.append(buffer, static_cast<std::size_t>(n));
+  return text;
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+}  // namespace
+
+bool TLockFile::abandoned(int fd) {
+  const std::string text = contentOf(fd);
+  struct stat st {};
+  if (text.empty())
+    return ::fstat(fd, &st) == 0 && std::time(nullptr) - st.st_mtime > 60;  // made by a save killed at once
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto end = text.find('\n', at);
+    lines.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  char host[256] = {};
+  if (lines.size() < 3 || ::gethostname(host, sizeof host - 1) != 0 || lines[1] != host) return false;
+  char* end = nullptr;
+  const long pid = std::strtol(lines[2].c_str(), &end, 10);
+  if (pid <= 0 || *end != 0 || pid == ::getpid()) return false;
+  // A process of another account that runs answers EPERM: it holds it.
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+int TLockFile::take(const std::string& path, int waitMs, std::string* holder) {
+  const std::string name = nameFor(path);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  for (;;) {
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
+    if (fd >= 0) {
+      const std::string lines = holderLines();
+      if (!writeAt(fd, lines.data(), lines.size(), 0)) {
+        const int error = errno != 0 ? errno : EIO;
+        ::unlink(name.c_str());
+        ::close(fd);
+        errno = error;
+        return -1;
+      }
+      path_ = name;
+      fd_ = fd;
+      return 1;
+    }
+    if (errno != EEXIST) return -1;
+    // There: its holder's, or left by a save that is gone (then it goes,
+    // while it is still that file, and the name is made anew).
+    const int there = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (there >= 0) {
+      struct stat opened {}, named {};
+      const bool gone = abandoned(there);
+      if (holder) *holder = contentOf(there);
+      if (gone && ::fstat(there, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 && sameFile(opened, named))
+        ::unlink(name.c_str());
+      ::close(there);
+      if (gone) continue;
+    } else if (errno != ENOENT) {
+      return -1;  // a link or a folder under that name: nothing of the program's
+    }
+    if (std::chrono::steady_clock::now() >= until) return 0;
+    ::usleep(2000);
+  }
+}
+
+TLockFile::~TLockFile() {
+  if (fd_ < 0) return;
+  struct stat opened {}, named {};
+  if (::fstat(fd_, &opened) == 0 && ::lstat(path_.c_str(), &named) == 0 && sameFile(opened, named))
+    ::unlink(path_.c_str());
+  ::close(fd_);
+}
+
+bool TDocumentHold::takeLockFile(const std::string& path, int waitMs, TFileFailure& why) {
+  lockFile_.emplace();
+  const int taken = lockFile_->take(path, waitMs);
+  if (taken == 0) {
+    lockFile_.reset();
+    return busy(why);
+  }
+  if (taken < 0) {
+    const int error = errno;
+    lockFile_.reset();
+    // A folder that takes no new file of this user's: no other save of his
+    // can be at work there, and a colleague's cannot make a file either.
+    if (error == EACCES || error == EPERM || error == EROFS) return true;
+    return fromErrno(why, error);
+  }
+  return true;
+}
+
 bool TDocumentHold::take(const std::string& path, int waitMs, TFileFailure& why) {
-  return lock(path, O_RDWR, F_WRLCK, kPendingByte, kLockBytes, waitMs, why);
+  return lock(path, O_RDWR, F_WRLCK, kPendingByte, kLockBytes, waitMs, why, true);
 }
 
 bool TDocumentHold::takeToReplace(const std::string& path, int waitMs, TFileFailure& why) {
   if (::access(path.c_str(), W_OK) == 0 || errno != EACCES)
-    return lock(path, O_RDWR, F_WRLCK, kPendingByte + 1, 1, waitMs, why);
-  return lock(path, O_RDONLY, F_RDLCK, kPendingByte + 1, 1, waitMs, why);
+    return lock(path, O_RDWR, F_WRLCK, kPendingByte + 1, 1, waitMs, why, true);
+  return lock(path, O_RDONLY, F_RDLCK, kPendingByte + 1, 1, waitMs, why, true);
 }
 
 bool TDocumentHold::takeShared(const std::string& path, int waitMs, TFileFailure& why) {
-  return lock(path, O_RDONLY, F_RDLCK, kPendingByte + 2, kLockBytes - 2, waitMs, why);
+  return lock(path, O_RDONLY, F_RDLCK, kPendingByte + 2, kLockBytes - 2, waitMs, why, false);
 }
 
 bool TDocumentHold::lock(const std::string& path, int flags, short type, off_t start, off_t length, int waitMs,
-                         TFileFailure& why) {
+                         TFileFailure& why, bool saving) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   for (;;) {
     if (fd_ >= 0) ::close(fd_);
@@ -66,6 +190,9 @@ bool TDocumentHold::lock(const std::string& path, int flags, short type, off_t s
       ::usleep(2000);
     }
     if (granted) native::noteLockGranted(path);
+    // A save there holds the document by its lock file instead (a reader
+    // reads unheld).
+    if (!granted && saving && !lockFile_ && !takeLockFile(path, waitMs, why)) return false;
     // The name may have gone to another file meanwhile (a save beside it
     // that held it renamed its new file there): that file is held instead,
     // so the caller sees the document as it is now.

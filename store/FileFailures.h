@@ -45,6 +45,11 @@ struct TFileFailure {
   // The target is someone else's file that others may read more than the
   // document the data come from: they are not written into it.
   bool moreOpenThanSource = false;
+  // Not a failure: the data were saved and the file stands under its name,
+  // but the disk did not confirm the change of its folder (its flush failed
+  // with `systemError`); after a crash of the machine the folder might still
+  // show the file as it was.
+  bool notConfirmed = false;
   // The failure of a file the user picked, from platform::native::TPickedFile.
   static TFileFailure ofPickedFile(int error);
   // The number shown after "Kod błędu: ": the system's error code, else

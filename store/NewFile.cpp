@@ -2,6 +2,7 @@
 
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"
+#include "store/DocumentFileParts.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -92,6 +93,38 @@ int TNewFile::openedAnew() const {
   return again;
 }
 
+// Takes `target`, where nothing may be under it, on a file system without
+// a rename that keeps what it finds there: a second name where the file
+// system gives one; else (a FAT stick) the name is claimed first by an
+// empty file of this save's own, made only where nothing is (O_EXCL), and
+// the finished file replaces it only while it is still that very file.
+// A file made under the name in the meantime is never replaced (EEXIST).
+int TNewFile::placeWhereNothingIs(const std::string& target) {
+  if (::linkat(folder_, name_.c_str(), folder_, target.c_str(), 0) == 0) {
+    if (isThis(name_)) ::unlinkat(folder_, name_.c_str(), 0);
+    return 0;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS) return errno;
+  const int claim =
+      ::openat(folder_, target.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
+  if (claim < 0) return errno;
+  struct stat claimed {}, named {};
+  const bool known = ::fstat(claim, &claimed) == 0;
+  docfiles::saveStep("claimed");
+  int result = 0;
+  if (!known || ::fstatat(folder_, target.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      named.st_dev != claimed.st_dev || named.st_ino != claimed.st_ino)
+    result = EEXIST;  // another file took the name from the claim
+  else if (::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0)
+    result = errno;
+  // A claim that was not replaced goes while it is still the claim.
+  if (result != 0 && ::fstatat(folder_, target.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+      named.st_dev == claimed.st_dev && named.st_ino == claimed.st_ino)
+    ::unlinkat(folder_, target.c_str(), 0);
+  ::close(claim);
+  return result;
+}
+
 bool TNewFile::place(const std::string& target, bool replace, TFileFailure& why) {
   if (!isThis(name_)) {
     why.otherFileFound = true;
@@ -99,38 +132,30 @@ bool TNewFile::place(const std::string& target, bool replace, TFileFailure& why)
   }
   int result = 0;
   if (replace) {
-    result = ::renameat(folder_, name_.c_str(), folder_, target.c_str());
+    result = ::renameat(folder_, name_.c_str(), folder_, target.c_str()) == 0 ? 0 : errno;
   } else {
-    result = ::renameat2(folder_, name_.c_str(), folder_, target.c_str(), RENAME_NOREPLACE);
-    if (result != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
-      // A file system without that kind of rename: a second name, then the
-      // first goes (while it is still this file's).
-      result = ::linkat(folder_, name_.c_str(), folder_, target.c_str(), 0);
-      if (result == 0 && isThis(name_)) ::unlinkat(folder_, name_.c_str(), 0);
-      // Nor a second name (a FAT stick, whose files are all its one
-      // user's): a name still free is taken by a plain rename.
-      struct stat taken {};
-      if (result != 0 && (errno == EPERM || errno == EOPNOTSUPP || errno == ENOSYS)) {
-        result = ::fstatat(folder_, target.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0 ? -1 : 0;
-        if (result != 0) errno = EEXIST;
-        if (result == 0) result = ::renameat(folder_, name_.c_str(), folder_, target.c_str());
-      }
-    }
-    if (result != 0 && errno == EEXIST) {
+    result = ::renameat2(folder_, name_.c_str(), folder_, target.c_str(), RENAME_NOREPLACE) == 0 ? 0 : errno;
+    if (result == EINVAL || result == ENOSYS || result == ENOTSUP) result = placeWhereNothingIs(target);
+    if (result == EEXIST) {
       why.otherFileFound = true;
       return false;
     }
   }
   if (result != 0) {
-    why.systemError = errno;
+    why.systemError = result;
     return false;
   }
   placed_ = true;
-  if (::fsync(folder_) != 0 && errno != EINVAL) {  // some file systems cannot flush a folder
+  // The file stands under its name from here on: a folder whose flush
+  // fails still shows it, so the save is one, only not confirmed by the
+  // disk (some file systems cannot flush a folder at all: EINVAL).
+  if (::fsync(folder_) != 0 && errno != EINVAL) {
+    why.notConfirmed = true;
     why.systemError = errno;
-    return false;
   }
   if (!isThis(target)) {
+    why.notConfirmed = false;
+    why.systemError = 0;
     why.otherFilePut = true;
     return false;
   }

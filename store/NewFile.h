@@ -54,14 +54,19 @@ class TNewFile {
   bool stillNamed() const { return isThis(name_); }
   // Takes the name `target` in the folder: over whatever is there
   // (`replace`), or only where nothing is (a name taken meanwhile is kept:
-  // `otherFileFound`), and flushes the folder. Before the rename its own
-  // name must still lead to it, and after it `target` must: else `why`
-  // says that another file was put in its place (`otherFileFound`: nothing
-  // was replaced; `otherFilePut`: that other file now stands under
-  // `target`). Any other failure: the system's reason.
+  // `otherFileFound`; on a file system without a rename that keeps what is
+  // there, the name is claimed by an empty file of its own first, which a
+  // save killed at that moment leaves behind), and flushes the folder.
+  // Before the rename its own name must still lead to it, and after it
+  // `target` must: else `why` says that another file was put in its place
+  // (`otherFileFound`: nothing was replaced; `otherFilePut`: that other
+  // file now stands under `target`). Any other failure: the system's
+  // reason. Once the rename went through, a flush of the folder that fails
+  // leaves it placed (true) with `why.notConfirmed` and the system's reason.
   bool place(const std::string& target, bool replace, TFileFailure& why);
 
  private:
+  int placeWhereNothingIs(const std::string& target);
   bool isThis(const std::string& name) const;
   std::optional<TTemporaryRecord> record_;
   int folder_ = -1;

@@ -2,13 +2,16 @@
 // without its lock service): this test program stands in for such a file
 // system by answering every lock of a file or folder below one folder with
 // ENOLCK, as such a file system does, for the program's own calls and for
-// SQLite's. Every file command works there, unlocked.
+// SQLite's. Every file command works there; a save holds the document by
+// its lock file. The same program stands in for a folder whose flush fails
+// (EIO), as a disk that does not confirm a change does.
 #include "StudentFixture.h"
 
 #include "app/Startup.h"
 #include "platform/NativeFiles.h"
 #include "store/Folders.h"
 #include "store/DocumentFiles.h"
+#include "support/StoppedSave.h"
 
 #include <QAction>
 #include <QToolButton>
@@ -19,7 +22,10 @@
 #include <csignal>
 #include <cstdarg>
 #include <dlfcn.h>
+#include <optional>
+#include <pwd.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -107,6 +113,32 @@ extern "C" int flock(int fd, int operation) {
 
 namespace {
 
+// A folder whose flush the file system refuses (EIO): "" while every
+// folder is flushed.
+std::string gFlushFailsUnder;
+
+bool flushRefused(int fd) {
+  if (gFlushFailsUnder.empty()) return false;
+  struct stat st {};
+  char target[PATH_MAX];
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target - 1);
+  return ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && n > 0 &&
+         std::string(target, static_cast<size_t>(n)).rfind(gFlushFailsUnder, 0) == 0;
+}
+
+}  // namespace
+
+extern "C" int fsync(int fd) {
+  if (flushRefused(fd)) {
+    errno = EIO;
+    return -1;
+  }
+  using Call = int (*)(int);
+  return reinterpret_cast<Call>(::dlsym(RTLD_NEXT, "fsync"))(fd);
+}
+
+namespace {
+
 class NoLocksTest : public StudentTest {
  protected:
   std::string share;
@@ -115,11 +147,21 @@ class NoLocksTest : public StudentTest {
     share = dirs.root() + "/udział bez blokad";
     fs::create_directories(share);
   }
+  // The class file of "Lis Anna" in the share, opened from the menu.
+  std::string openedClass() {
+    const std::string document = share + "/klasa 2b żółć.sqtvk";
+    fs::rename(cp1250ToUtf8(makeDocumentFile({{"1", personalRows("Lis", "Anna", "1")}})), document);
+    script.fileNames = {chosenSystemName(document)};
+    FGlowna->OtworzPlikToolButtonClick();
+    EXPECT_EQ(roots(), (std::vector<std::string> {"Lis Anna"}));
+    return document;
+  }
   void TearDown() override {
     gNoLocksUnder.clear();
     gNoLocksUntil = {};
     gNoLocksAnywhere = false;
     gRefusedFile.clear();
+    gFlushFailsUnder.clear();
     StudentTest::TearDown();
   }
 };
@@ -274,11 +316,8 @@ TEST_F(NoLocksTest, ALockTheSystemRefusesIsAskedForAgainNeverDropped) {
 // lock it, and only the other copy's save is told "saved". Once the
 // shortage is over, "Zapisz" saves.
 TEST_F(NoLocksTest, TwoSavesAtOnceWhileTheKernelIsShortOfLocksAreNeverBothSaved) {
-  const std::string document = share + "/klasa 2b żółć.sqtvk";
-  fs::rename(cp1250ToUtf8(makeDocumentFile({{"1", personalRows("Lis", "Anna", "1")}})), document);
-  script.fileNames = {chosenSystemName(document)};
-  FGlowna->OtworzPlikToolButtonClick();
-  ASSERT_EQ(roots(), (std::vector<std::string> {"Lis Anna"}));
+  const std::string document = openedClass();
+  ASSERT_FALSE(HasFailure());
   const std::string tables = "select name from sqlite_master where type='table' order by name";
   const std::string tail = cp1250("\n\nDane nie zostały zapisane.");
   const std::string notLocked = cp1250("Błąd kopiowania pliku z\n") + tmp() + "\ndo:\n" + TSystemPath(document).text() +
@@ -401,4 +440,124 @@ TEST_F(NoLocksTest, ADataFolderWithoutLocksIsToldAtStartAndTheProgramDoesNotRunU
     EXPECT_TRUE(text.ends_with("Kod błędu: " + std::to_string(c.code))) << text;
   }
   ::setenv("TARVEK_COMMON_DATA_DIR", dirs.common().c_str(), 1);
+}
+
+// Two sessions of one account (two machines with a shared home) save one
+// class file at once in the folder without locks: the other session holds
+// the file by its lock file beside it while it makes its new file, so this
+// session's "Zapisz" says the file is in use and the other's save stands.
+// A lock file left by a save that was killed is taken over: "Zapisz" saves
+// without a word; one of a save on another machine is respected. No lock
+// file is left beside the file.
+TEST_F(NoLocksTest, TwoSessionsSavingAtOnceWithoutLocksAreNeverBothSaved) {
+  gNoLocksUnder = share;
+  const std::string document = openedClass();
+  ASSERT_FALSE(HasFailure());
+  // The tables of the document, as a reader with locks reads them.
+  auto tablesNow = [&] {
+    gNoLocksUnder.clear();
+    const Rows tables = sqlRowsAt(document, "select name from sqlite_master where type='table' order by name", false);
+    gNoLocksUnder = share;
+    return tables;
+  };
+  const std::string inUse = cp1250("Plik jest używany przez inny program:\n") + TSystemPath(document).text() +
+                            cp1250("\nZamknij program, który go używa, i spróbuj ponownie.\nMożesz też zapisać dane w "
+                                   "innym pliku (\"Zapisz jako\").\n\nDane nie zostały zapisane.");
+  const std::string otherCopy = dirs.root() + "/druga sesja/data_tmp.tmp";
+  fs::create_directories(dirs.root() + "/druga sesja");
+  const std::string lockFile = share + "/.~lock.klasa 2b żółć.sqtvk#";
+  char host[256] = {};
+  ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+  const struct passwd* account = ::getpwuid(::geteuid());
+  ASSERT_NE(account, nullptr);
+  enum class Other { Saving, Killed, OnAnotherMachine };
+  struct Case {
+    const char* what;
+    Other other;
+    std::string shown;  // "" for no message: saved
+  } cases[] = {
+      {"the other session's save at work", Other::Saving, inUse},
+      {"left by the other session's save, killed", Other::Killed, ""},
+      {"a save at work on another machine", Other::OnAnotherMachine, inUse},
+  };
+  int pesel = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    addStudent("Kot", std::to_string(pesel++));
+    const Rows before = tablesNow();
+    fs::copy_file(document, otherCopy, fs::copy_options::overwrite_existing);
+    std::optional<StoppedSave> other;
+    if (c.other == Other::OnAnotherMachine) {
+      writeText(lockFile, std::string(account->pw_name) + "\ninny komputer\n" + std::to_string(::getpid()) +
+                              "\n2026-12-13 08:15:02\n");
+    } else {
+      other.emplace("copied", c.other == Other::Killed, [&] {
+        TFileFailure why;
+        return bFunSaveDocument(TSystemPath(otherCopy), TSystemPath(document), why) ? 0 : 10 + why.systemError;
+      });
+    }
+    if (c.other == Other::Killed) {
+      ASSERT_TRUE(WIFSIGNALED(other->finish()));
+      EXPECT_TRUE(fs::exists(lockFile)) << "the killed save left no lock file";
+    } else if (c.other == Other::Saving) {
+      ASSERT_TRUE(other->standing()) << "the other session's save ended early";
+      // Who holds it and since when, in four lines.
+      const std::string holder = readText(lockFile);
+      EXPECT_TRUE(holder.starts_with(std::string(account->pw_name) + "\n" + host + "\n")) << holder;
+      EXPECT_EQ(std::count(holder.begin(), holder.end(), '\n'), 4) << holder;
+    }
+    script.boxes.clear();
+    FGlowna->SaveButton->click();
+    if (c.shown.empty()) {
+      EXPECT_TRUE(script.boxes.empty()) << shownBoxes();
+      EXPECT_EQ(tablesNow().size(), roots().size());
+      EXPECT_FALSE(FGlowna->bDataModified);
+    } else {
+      ASSERT_EQ(script.boxes.size(), 1u) << shownBoxes();
+      EXPECT_EQ(script.boxes[0].text, c.shown);
+      EXPECT_TRUE(FGlowna->bDataModified);
+      if (other) {
+        const int status = other->finish();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      } else {
+        fs::remove(lockFile);  // by hand, once that machine's save is known to be over
+      }
+      EXPECT_EQ(tablesNow(), before);
+      // The other session's save is the file now: this one opens it again.
+      script.fileNames = {chosenSystemName(document)};
+      script.answers = {IDNO};  // "Czy chcesz zapisać zmiany ?"
+      FGlowna->OtworzPlikToolButtonClick();
+    }
+    EXPECT_FALSE(fs::exists(lockFile));
+  }
+}
+
+// The folder's flush fails once the save's file has taken the document's
+// name: the data are in the file, so "Zapisz" is a save; it says that the
+// disk did not confirm it, with the system's code, and the next "Zapisz"
+// saves at once, asking nothing about its own save.
+TEST_F(NoLocksTest, ASaveWhoseFolderFlushFailsIsASaveThatTheDiskDidNotConfirm) {
+  const std::string document = openedClass();
+  ASSERT_FALSE(HasFailure());
+  const std::string tables = "select name from sqlite_master where type='table' order by name";
+  addStudent("Kot", "2");
+  gFlushFailsUnder = share;
+  script.boxes.clear();
+  FGlowna->SaveButton->click();
+  gFlushFailsUnder.clear();
+  ASSERT_EQ(script.boxes.size(), 1u) << shownBoxes();
+  EXPECT_EQ(script.boxes[0].text,
+            cp1250("Dane zostały zapisane w pliku:\n") + TSystemPath(document).text() +
+                cp1250("\nale dysk nie potwierdził zapisu: po awarii komputera plik mógłby się okazać taki jak przed "
+                       "zapisem. Sprawdź dysk i zapisz dane ponownie.\nKod błędu: 5"));
+  EXPECT_EQ(script.boxes[0].flags, MB_OK | MB_ICONWARNING);
+  EXPECT_FALSE(FGlowna->bDataModified);
+  EXPECT_EQ(sqlRowsAt(document, tables, false), (Rows {{"PESEL1"}, {"PESEL2"}}));
+
+  addStudent("Sowa", "3");
+  script.boxes.clear();
+  FGlowna->SaveButton->click();
+  EXPECT_TRUE(script.boxes.empty()) << shownBoxes();
+  EXPECT_FALSE(FGlowna->bDataModified);
+  EXPECT_EQ(sqlRowsAt(document, tables, false), (Rows {{"PESEL1"}, {"PESEL2"}, {"PESEL3"}}));
 }

@@ -12,7 +12,9 @@
 #include "forms/DocumentForms.h"
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"
+#include "store/DocumentFiles.h"
 #include "support/OtherUsers.h"
+#include "support/StoppedSave.h"
 #include "support/TvkText.h"
 
 #include <QAction>
@@ -330,6 +332,54 @@ TEST_F(UsbStickTest, ASaveNeverPutsAFileTheStickLostPartOfInTheDocumentsPlace) {
     EXPECT_NE(cp1250ToUtf8(script.boxes[0].text).find("Dane nie zostały zapisane."), std::string::npos)
         << shownBoxes();
     EXPECT_EQ(FGlowna->StatusBar->SimplePath(), TSystemPath(large));
+  }
+}
+
+// Two sessions save onto one new name on the stick at the same moment
+// (this file system has no rename that keeps what it finds and no second
+// names): the other session has claimed the name, and this session's
+// "Zapisz jako" finds a file there and asks. Replacing it, this session's
+// class stands and the other session is told that another file took the
+// name; not replacing it, the other session's stands. Never are both told
+// "saved", and nothing of either is left on the stick.
+TEST_F(UsbStickTest, TwoSavesOntoOneNewNameOnAStickAreNeverBothSaved) {
+  const std::string chosen = stick + "/klasa 2c nowa.sqtvk";
+  const std::string otherFolder = dirs.root() + "/druga sesja", otherCopy = otherFolder + "/data_tmp.tmp";
+  fs::create_directories(otherFolder);
+  openFromMenu(document);
+  ASSERT_EQ(roots(), (std::vector<std::string> {"Lis Anna"}));
+  addStudent("Kot", "2");
+  const Rows ours {{"PESEL1"}, {"PESEL2"}}, theirs {{"PESEL7"}};
+  struct Case {
+    const char* what;
+    int answer;  // to "Wybrany plik już istnieje."
+    Rows stands;
+    int otherEnds;  // 0 saved, 6 another file took the name
+  } cases[] = {
+      {"replaced", IDYES, ours, 6},
+      {"not replaced", IDNO, theirs, 0},
+  };
+  const std::string othersClass = cp1250ToUtf8(makeDocumentFile({{"7", personalRows("Sowa", "Ewa", "7")}}, "druga klasa.sqtvk"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(chosen);
+    fs::copy_file(othersClass, otherCopy, fs::copy_options::overwrite_existing);
+    StoppedSave other("claimed", false, [&] {
+      TFileFailure why;
+      if (bFunSaveDocument(TSystemPath(otherCopy), TSystemPath(chosen), why)) return 0;
+      return why.otherFileFound || why.otherFilePut ? 6 : 1;
+    });
+    ASSERT_TRUE(other.standing()) << "the other session's save ended early";
+    script.boxes.clear();
+    script.answers = {c.answer};
+    script.fileNames = {chosenSystemName(chosen)};
+    FGlowna->findComponentAs<QAction>("Zapiszjako1")->trigger();
+    ASSERT_EQ(script.boxes.size(), 1u) << shownBoxes();
+    EXPECT_EQ(script.boxes[0].text, cp1250("Wybrany plik już istnieje.\nCzy chcesz zastąpić istniejący plik ?"));
+    const int status = other.finish();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.otherEnds) << status;
+    EXPECT_EQ(tablesIn(chosen), c.stands);
+    EXPECT_EQ(namesOnTheStick(), (std::vector<std::string> {"klasa 2b swiadectwa.sqtvk", "klasa 2c nowa.sqtvk"}));
   }
 }
 

@@ -9,6 +9,7 @@
 #include "store/Temporaries.h"
 #include "store/StudentTables.h"
 #include "support/OtherUsers.h"
+#include "support/StoppedSave.h"
 #include "support/TempFolders.h"
 
 #include <gtest/gtest.h>
@@ -637,51 +638,6 @@ namespace {
 
 namespace {
 
-// A save in a child process of its own that stops at one of its steps:
-// held there until finish() lets it go on, or killed there as a user's
-// "kill -9" would end it. `save` gives the child's exit code.
-class StoppedSave {
- public:
-  StoppedSave(const std::string& step, bool killThere, const std::function<int()>& save) {
-    if (::pipe(reached_) != 0 || ::pipe(go_) != 0) throw std::runtime_error("pipe");
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(reached_[0]);
-      ::close(go_[1]);
-      vFunSetSaveStepHook([&](const std::string& now) {
-        if (now != step) return;
-        if (killThere) ::kill(::getpid(), SIGKILL);
-        char c = 1;
-        if (::write(reached_[1], &c, 1) != 1 || ::read(go_[0], &c, 1) < 0) ::_exit(5);
-      });
-      ::_exit(save());
-    }
-    ::close(reached_[1]);
-    ::close(go_[0]);
-  }
-  ~StoppedSave() {
-    if (pid_ > 0) finish();
-  }
-  // True once the save stands at its step; false when it ended first.
-  bool standing() {
-    char c = 0;
-    return ::read(reached_[0], &c, 1) == 1;
-  }
-  // Lets a held save go on and gives how its process ended.
-  int finish() {
-    ::close(go_[1]);
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    ::close(reached_[0]);
-    pid_ = -1;
-    return status;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int reached_[2] {-1, -1}, go_[2] {-1, -1};
-};
-
 // The save of a working copy into a document, as an ordinary user: 0 when
 // it went through, 1 when it failed, 2 when it failed because someone held
 // the document.
@@ -697,22 +653,38 @@ int exitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 100 
 }  // namespace
 
 // A file of 2 GB of holes (a few kB on the disk) put in place of a class
-// file, with or without a class file's first page, and a class file with
-// more pages than its header counts: each is no document, and is told so
-// at once, before a byte of it is copied (with at most 64 MB that the
-// process may write, no copy of it could be made).
+// file, with or without a class file's first page (one whose header counts
+// its pages, one that keeps a WAL, one whose count is no longer valid), and
+// a class file with more pages than its header counts: each is no document,
+// and is told so at once, before a byte of it is copied (with at most 64 MB
+// that the process may write, no copy of it could be made). One whose
+// header says its holes are free pages, larger than the data disk holds,
+// is refused as a full disk just as early.
 TEST_F(DocumentFilesTest, AFileOfHolesIsNoDocumentAndIsNeverCopied) {
   const std::string model = docs + "/wzór.sqtvk";
   makeDocument(model, {"7", "8"});
   const std::string firstPage = bytesOf(model).substr(0, 4096);
+  // The first page with the header's bytes from `at` set to `bytes`.
+  auto changed = [&](std::size_t at, const std::string& bytes) { return std::string(firstPage).replace(at, bytes.size(), bytes); };
+  const std::uintmax_t twoGb = std::uintmax_t {2} << 30;
+  const std::uintmax_t beyondTheDisk =
+      (static_cast<std::uintmax_t>(platform::native::freeBytes(work)) / 4096 + (std::uintmax_t {1} << 20)) * 4096;
+  const std::uint32_t freePages = static_cast<std::uint32_t>(beyondTheDisk / 4096 - 1);
+  const std::string freeCount {static_cast<char>(freePages >> 24), static_cast<char>(freePages >> 16),
+                               static_cast<char>(freePages >> 8), static_cast<char>(freePages)};
   struct Case {
     const char* what;
     std::string content;
     std::uintmax_t size;
+    int error;  // 0: no document
   } cases[] = {
-      {"2 GB of holes", "", std::uintmax_t {2} << 30},
-      {"a class file's first page, then 2 GB of holes", firstPage, std::uintmax_t {2} << 30},
-      {"a class file with a page of zeros more", bytesOf(model), fs::file_size(model) + 4096},
+      {"2 GB of holes", "", twoGb, 0},
+      {"a class file's first page, then 2 GB of holes", firstPage, twoGb, 0},
+      {"a first page that keeps a WAL, then 2 GB of holes", changed(18, "\x02\x02"), twoGb, 0},
+      {"a first page whose count is not valid, then 2 GB of holes", changed(92, "\xff\xff\xff\xff"), twoGb, 0},
+      {"a class file with a page of zeros more", bytesOf(model), fs::file_size(model) + 4096, 0},
+      {"a WAL's first page counting its holes free, larger than the disk",
+       changed(18, "\x02\x02").replace(36, 4, freeCount), beyondTheDisk, ENOSPC},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -725,7 +697,7 @@ TEST_F(DocumentFilesTest, AFileOfHolesIsNoDocumentAndIsNeverCopied) {
       if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
       TFileFailure why;
       if (bFunLoadDocument(TSystemPath(path), TSystemPath(wc), why)) return 1;
-      return why.notDocument && why.systemError == 0 ? 0 : 10 + why.systemError;
+      return why.notDocument == (c.error == 0) && why.systemError == c.error ? 0 : 10 + why.systemError;
     }));
     EXPECT_EQ(result, 0);
     EXPECT_EQ(filesIn(work), (std::vector<std::string> {"data_tmp.tmp"}));
