@@ -326,6 +326,8 @@ bool docfiles::bFunLoadDocument(const std::string& document, const std::string& 
     *read = opened;
     read->path = document;
     read->leadsTo = name.followedLink() ? name.path() : std::string();
+    read->folderDevice = name.folderDevice();
+    read->folderInode = name.folderInode();
   }
   return true;
 }
