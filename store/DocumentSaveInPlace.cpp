@@ -247,6 +247,9 @@ void followPutBack(const std::string& workingCopy, int doc, off_t size, std::uin
   if (bFunOpenedFileOf(workingCopy, opened) && bFunFileNow(doc, now) && now.device == opened.device &&
       now.inode == opened.inode && opened.size == size && opened.sum == sum) {
     now.path = opened.path;
+    now.leadsTo = opened.leadsTo;
+    now.folderDevice = opened.folderDevice;
+    now.folderInode = opened.folderInode;
     bFunRecordOpenedFile(workingCopy, now);
   }
 }

@@ -969,35 +969,46 @@ TEST_F(DocumentFilesTest, AnOpenThatWaitedForASaveThatWasKilledSaysTheSaveWasInt
 
 // The user's own save into the shared document is killed half-way and put
 // back at the next start: the document holds what the user opened again,
-// so "Zapisz" writes into it without asking.
+// so "Zapisz" writes into it without asking, also where it was opened
+// through a link of the user's own (the record still knows where it led).
 TEST_F(DocumentFilesTest, AfterAPutBackTheOpenFileIsStillTheOneTheUserOpened) {
   SharedFolder shared(dirs, work, wc, docs);
-  makeDocument(shared.doc, {"1", "2", "3", "4", "5", "6"}, 100);
-  const auto opens = [&] {
-    if (!asOrdinaryUser()) return 3;
-    TFileFailure why;
-    TOpenedFile read;
-    return bFunLoadDocument(TSystemPath(shared.doc), TSystemPath(wc), why, &read) &&
-                   bFunRecordOpenedFile(TSystemPath(wc), read)
-               ? 0
-               : 1;
-  };
-  ASSERT_EQ(exitCode(inChild(opens)), 0);
-  exec(wc, "update `PESEL1` set value = 'NOWE ' || value; update `PESEL6` set value = 'NOWE ' || value;");
-  StoppedSave killed("writing", true, [&] { return saveAsOrdinaryUser(wc, shared.doc); });
-  ASSERT_EQ(exitCode(killed.finish()), 100 + SIGKILL);
-  const int saved = inChild([&] {
-    if (!asOrdinaryUser()) return 3;
-    TSystemPath document, kept;
-    TFileFailure why;
-    if (iFunRestoreInterruptedSave(TSystemPath(wc), document, kept, why) != 1) return 7;
-    TOpenedFile opened;
-    if (!bFunOpenedFileOf(TSystemPath(wc), opened)) return 5;
-    if (bFunSaveDocument(TSystemPath(wc), TSystemPath(shared.doc), why, &opened)) return 0;
-    return why.changedSinceOpened ? 4 : 1;
-  });
-  EXPECT_EQ(exitCode(saved), 0);
-  EXPECT_EQ(versionIn(shared.doc), "new");
+  const std::string link = work + "/klasa 3a przez dowiązanie.sqtvk";
+  for (const bool throughLink : {false, true}) {
+    SCOPED_TRACE(throughLink ? "through the user's own link" : "by its name");
+    ::chmod(shared.folder.c_str(), 0755);
+    fs::remove(shared.doc);
+    makeDocument(shared.doc, {"1", "2", "3", "4", "5", "6"}, 100);
+    ::chmod(shared.doc.c_str(), 0666);
+    ::chmod(shared.folder.c_str(), 0555);
+    const std::string name = throughLink ? link : shared.doc;
+    const auto opens = [&] {
+      if (!asOrdinaryUser()) return 3;
+      if (throughLink && (fs::remove(link), ::symlink(shared.doc.c_str(), link.c_str()) != 0)) return 2;
+      TFileFailure why;
+      TOpenedFile read;
+      return bFunLoadDocument(TSystemPath(name), TSystemPath(wc), why, &read) &&
+                     bFunRecordOpenedFile(TSystemPath(wc), read)
+                 ? 0
+                 : 1;
+    };
+    ASSERT_EQ(exitCode(inChild(opens)), 0);
+    exec(wc, "update `PESEL1` set value = 'NOWE ' || value; update `PESEL6` set value = 'NOWE ' || value;");
+    StoppedSave killed("writing", true, [&] { return saveAsOrdinaryUser(wc, name); });
+    ASSERT_EQ(exitCode(killed.finish()), 100 + SIGKILL);
+    const int saved = inChild([&] {
+      if (!asOrdinaryUser()) return 3;
+      TSystemPath document, kept;
+      TFileFailure why;
+      if (iFunRestoreInterruptedSave(TSystemPath(wc), document, kept, why) != 1) return 7;
+      TOpenedFile opened;
+      if (!bFunOpenedFileOf(TSystemPath(wc), opened)) return 5;
+      if (bFunSaveDocument(TSystemPath(wc), TSystemPath(name), why, &opened)) return 0;
+      return why.changedSinceOpened ? 4 : why.leadsElsewhere ? 8 : 1;
+    });
+    EXPECT_EQ(exitCode(saved), 0);
+    EXPECT_EQ(versionIn(shared.doc), "new");
+  }
 }
 
 // Two users, each with the shared document open, save it at the same
