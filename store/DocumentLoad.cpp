@@ -250,7 +250,7 @@ bool docfiles::bFunLoadDocument(const std::string& document, const std::string& 
   bool asIs = false;
   TOpenedFile opened;
   // Read where the name leads, resolved once as a save resolves it: a link
-  // a colleague put in a folder others may write is never followed.
+  // that is not the user's own is never followed.
   const native::TResolvedName name(document);
   if (name.foreignLink()) {
     why.foreignLink = true;

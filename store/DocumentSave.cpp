@@ -2,10 +2,10 @@
 // resolved once (native::TResolvedName: a link only where it is the user's
 // own); from then on the document's folder is worked on through its
 // descriptor, and "Zapisz" works in it only while it is the folder the
-// document was opened from or last saved into. Where the folder takes a new file, the save writes one beside
-// the document (TNewFile, with the document's mode from its first byte) and
-// renames it into its place; else it writes into the document itself
-// (DocumentSaveInPlace.cpp).
+// document was opened from or last saved into. Where the folder takes a new
+// file, the save writes one beside the document (TNewFile, with the
+// document's mode from its first byte) and renames it into its place; else
+// it writes into the document itself (DocumentSaveInPlace.cpp).
 #include "DocumentFiles.h"
 
 #include "store/DocumentFileParts.h"
@@ -58,7 +58,8 @@ TNewFileMode modeOfNewDocument(const std::string& workingCopy, const struct stat
 bool writableForItsOwner(const native::TResolvedName& name, const struct stat& st, const TOpenedFile* expected,
                          TFileFailure& why) {
   if (st.st_uid != ::geteuid() || (st.st_mode & (S_IRUSR | S_IWUSR)) == (S_IRUSR | S_IWUSR)) return true;
-  const TFile file(::openat(name.folder(), name.leaf().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  const TFile file(
+      ::openat(name.folder(), name.leaf().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat now {};
   if (file.fd < 0 || ::fstat(file.fd, &now) != 0) return fromErrno(why, errno);
   if (now.st_dev != st.st_dev || now.st_ino != st.st_ino || (expected && !bFunSameFile(file.fd, *expected))) {
@@ -89,8 +90,9 @@ bool docfiles::bFunSaveDocument(const std::string& workingCopy, const std::strin
   // still the very one opened (a stick mounted again numbers its folders
   // afresh), and the user's "Tak" to replacing a changed file never reaches
   // into it.
-  const bool otherFolder = expected && (expected->folderDevice != 0 || expected->folderInode != 0) &&
-                           (name.folderDevice() != expected->folderDevice || name.folderInode() != expected->folderInode);
+  const bool otherFolder =
+      expected && (expected->folderDevice != 0 || expected->folderInode != 0) &&
+      (name.folderDevice() != expected->folderDevice || name.folderInode() != expected->folderInode);
   if (saveResolved(name, workingCopy, document, why, expected, written, replaceChanged && !otherFolder)) return true;
   if (otherFolder && why.changedSinceOpened) {
     why.changedSinceOpened = false;

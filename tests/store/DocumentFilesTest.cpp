@@ -2330,7 +2330,8 @@ TEST_F(DocumentFilesTest, AFolderReplacedSinceTheOpenIsNeverWrittenInto) {
                 {"the folder above it", year, privateFolder + "/klasa 2b/" + name}};
   for (const mode_t sharedMode : {mode_t {0777}, mode_t {01777}, mode_t {02775}}) {
     for (const auto& level : levels) {
-      SCOPED_TRACE(std::string(level.what) + (sharedMode == 0777 ? " in 0777" : sharedMode == 01777 ? " in 1777" : " in 2775"));
+      SCOPED_TRACE(std::string(level.what) +
+                   (sharedMode == 0777 ? " in 0777" : sharedMode == 01777 ? " in 1777" : " in 2775"));
       fs::remove_all(shared);
       fs::remove_all(privateFolder);
       fs::create_directories(klass);
@@ -2360,8 +2361,8 @@ TEST_F(DocumentFilesTest, AFolderReplacedSinceTheOpenIsNeverWrittenInto) {
                              : 1;
                 })),
                 0);
-      ASSERT_TRUE(
-          runAs("daemon", {"sh", "-c", "mv \"$0\" \"$0.stary\" && ln -s \"$1\" \"$0\"", level.replaced, privateFolder}));
+      const std::string replaceByLink = "mv \"$0\" \"$0.stary\" && ln -s \"$1\" \"$0\"";
+      ASSERT_TRUE(runAs("daemon", {"sh", "-c", replaceByLink, level.replaced, privateFolder}));
       for (const bool replaceChanged : {false, true}) {
         SCOPED_TRACE(replaceChanged ? "\"Tak\"" : "\"Zapisz\"");
         EXPECT_EQ(exitCode(inChild([&] {
