@@ -167,14 +167,9 @@ bool TFGlowna::bFunZapiszIstniejacyPlikSwiadectw() {
   const std::string fun = "bFunZapiszIstniejacyPlikSwiadectw()";
   const TSystemPath file = strFunOtwartyPlik();
   const TSystemPath tmp = workingCopy(DataStore);
-  if (!platform::native::resetAttributes(file.bytes())) {
-    report(DataStore, fun,
-           cp1250("Błąd podczas próby sprawdzenia atrybutów pliku\n") + shown(file) +
-               cp1250("\nJeśli plik ma atrybut \"tylko do odczytu\"\nzapis danych nie będzie możliwy.\nKod "
-                      "błędu: ") +
-               code(),
-           "Atrybuty", MB_OK | MB_ICONWARNING);
-  }
+  // Nothing of the file is changed by its name before the save: a read-only
+  // document of the user's own is made writable by the save itself, on the
+  // very file it checked.
   vFunDokonczPrzerwanyZapis();
   TFileFailure why;
   // Written only while the file is still the one opened or last saved here.
@@ -230,14 +225,6 @@ bool TFGlowna::bFunZapiszNowyPlikSwiadectw() {
   if (exists && MessageBox(cp1250("Wybrany plik już istnieje.\nCzy chcesz zastąpić istniejący plik ?"), "Zapisz",
                            MB_YESNO | MB_ICONQUESTION) != IDYES)
     return false;
-  if (exists && !platform::native::resetAttributes(file.bytes())) {
-    report(DataStore, fun,
-           header + cp1250("Błąd podczas próby sprawdzenia atrybutów pliku\n") + shown(file) +
-               cp1250("\nJeśli plik ma atrybut \"tylko do odczytu\"\nzapis danych nie będzie możliwy.\nKod "
-                      "błędu: ") +
-               code(),
-           "Atrybuty", MB_OK | MB_ICONWARNING);
-  }
   const TSystemPath tmp = workingCopy(DataStore);
   // A new document that has no student yet is saved as an empty database
   // (the save makes the working copy as one).

@@ -3,6 +3,7 @@
 // the file dialog or the command line gave (UTF-8), never passed through
 // the program's code page, so any name opens and saves as exactly itself.
 // Failures leave the system's error code in platform::lastError().
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <sys/types.h>
@@ -43,13 +44,14 @@ int readableFileError(const std::string& path);
 // A name the user gave, resolved once: the folder it ends in opened as a
 // descriptor, and its last part in that folder; from then on the program
 // works from that descriptor, whatever takes the names on the way. A
-// symbolic link on the way is followed only where the kernel follows one
-// in a shared folder (fs.protected_symlinks): the link is this user's own
-// or the owner's of the folder it lies in, or nobody but that owner may
-// write the folder. Any other link (one a colleague put in a folder others
-// may write) ends the resolution: foreignLink() is true and the name is
-// that link, which nothing of the program follows. A dangling link that may
-// be followed leads to the name it points to.
+// symbolic link under the last part is followed only when it is this
+// user's own, whoever owns the folder it lies in and whoever may write
+// there. Any other link (a colleague's, the folder owner's) ends the
+// resolution: foreignLink() is true and the name is that link, which
+// nothing of the program follows. A dangling link of the user's own leads
+// to the name it points to. The folders above are reached as the kernel
+// reaches them; which folder that was is folderDevice() and folderInode(),
+// for a later look that it is still the same one.
 class TResolvedName {
  public:
   explicit TResolvedName(const std::string& path);
@@ -64,6 +66,9 @@ class TResolvedName {
   // True when the name given was a link that was followed.
   bool followedLink() const { return followedLink_; }
   int folder() const { return folder_; }
+  // Which folder the name ends in (0 and 0 when it could not be reached).
+  std::uint64_t folderDevice() const { return folderDevice_; }
+  std::uint64_t folderInode() const { return folderInode_; }
   const std::string& leaf() const { return leaf_; }
   // The folder's name and the whole name as resolved, for messages and
   // records; no call of the program opens them again.
@@ -77,6 +82,7 @@ class TResolvedName {
   int folder_ = -1;
   int error_ = 0;
   bool foreignLink_ = false, followedLink_ = false;
+  std::uint64_t folderDevice_ = 0, folderInode_ = 0;
   std::string folderPath_, leaf_;
 };
 // True when a new file can be made in the folder of the path; false with
@@ -156,8 +162,14 @@ bool ownershipCopyable(const std::string& from);
 bool giveOwnershipOf(int fd, mode_t mode, uid_t owner, gid_t group);
 // Makes the file readable and writable by its owner. Someone else's file
 // that this process may already read and write is left as it is (true), and
-// so is a file on a file system that keeps no modes (setMode).
+// so is a file on a file system that keeps no modes (setMode). The name is
+// resolved as TResolvedName resolves it (a link that is not the user's own
+// fails with ELOOP) and only a regular file is changed, through its
+// descriptor.
 bool resetAttributes(const std::string& path);
+// The same for the file open at `fd` (`path`: a name of its folder's, for
+// what that folder's file system keeps).
+bool resetAttributesOf(int fd, const std::string& path);
 
 }  // namespace platform::native
 

@@ -477,14 +477,22 @@ TResolvedName::TResolvedName(const std::string& path) {
       error_ = errno;
       return;
     }
-    struct stat link {}, folder {};
-    if (::fstatat(folder_, leaf_.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(link.st_mode)) return;
-    if (::fstat(folder_, &folder) != 0) {
-      error_ = errno;
+    struct stat link {};
+    if (::fstatat(folder_, leaf_.c_str(), &link, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISLNK(link.st_mode)) {
+      struct stat folder {};
+      if (::fstat(folder_, &folder) != 0) {
+        error_ = errno;
+        return;
+      }
+      folderDevice_ = folder.st_dev;
+      folderInode_ = folder.st_ino;
       return;
     }
-    const bool othersWrite = (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    if (othersWrite && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid) {
+    // Only a link of the user's own is followed: anybody else's (a
+    // colleague's, the owner's of the folder it lies in, whether it points at
+    // a file or nowhere yet) could lead the user's data into a file or a
+    // folder of somebody else's choosing.
+    if (link.st_uid != ::geteuid()) {
       foreignLink_ = true;
       return;
     }
@@ -774,17 +782,40 @@ bool giveOwnershipOf(int fd, mode_t mode, uid_t owner, gid_t group) {
 
 bool resetAttributes(const std::string& path) {
   if (path.empty()) return fail(ENOENT);
+  // The file is reached as every name the user gave is (a link only where
+  // it is the user's own) and changed through its descriptor, so what takes
+  // the name meanwhile is never changed instead.
+  const TResolvedName name(path);
+  if (name.foreignLink()) return fail(ELOOP);
+  if (name.error() != 0) return fail(name.error());
+  const int fd =
+      ::openat(name.folder(), name.leaf().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return fail(errno);
+  const bool reset = resetAttributesOf(fd, name.at());
+  const int error = errno;
+  ::close(fd);
+  return reset ? true : fail(error);
+}
+
+bool resetAttributesOf(int fd, const std::string& path) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return fail(errno);
+  if (::fstat(fd, &st) != 0) return fail(errno);
+  if (!S_ISREG(st.st_mode)) return fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
   // Someone else's file that this user may already read and write (in a
   // shared folder, say) needs nothing reset; only its owner could.
-  if (st.st_uid != ::geteuid() && ::access(path.c_str(), R_OK | W_OK) == 0) return true;
+  if (st.st_uid != ::geteuid() && ::access(("/proc/self/fd/" + std::to_string(fd)).c_str(), R_OK | W_OK) == 0)
+    return true;
   // Nothing to reset is left alone: a change of mode is a change of the
   // file (its change time moves), which would have "Zapisz" sum it up anew.
   // A file system that keeps no modes has none to reset (the save then
   // tells whether the file can be written).
   const mode_t mode = (st.st_mode & 07777) | S_IRUSR | S_IWUSR;
-  return mode == (st.st_mode & 07777) ? true : setMode(path, mode);
+  if (mode == (st.st_mode & 07777) || ::fchmod(fd, mode) == 0) return true;
+  const int error = errno;
+  // Where every file is the mount's (a FAT stick mounted for one user), no
+  // file is anybody's to change: the file keeps what the stick shows.
+  if (keepsNoModes(error, st) || (error == EPERM && folderTraits(path).noOwners)) return true;
+  return fail(error);
 }
 
 }  // namespace native

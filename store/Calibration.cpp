@@ -175,7 +175,7 @@ std::string missingLayouts(const std::map<std::string, std::set<std::string>>& p
 // name the user chose: its bytes into a new file beside that name
 // (TNewFile: the mode of the file it replaces, or of a new file of the
 // user's, from its first byte), which then takes the name. A link there is
-// followed only where the kernel would follow it.
+// followed only when it is the user's own.
 bool exportTo(const std::string& dataFolder, const std::string& built, const std::string& target, TFileFailure& why) {
   const platform::native::TResolvedName name(target);
   if (name.foreignLink()) {

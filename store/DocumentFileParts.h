@@ -139,9 +139,11 @@ bool copyCommittedBytes(const std::string& workingCopy, int out, TFileFailure& w
 
 // The save into the document itself, for a folder that takes no new file
 // (DocumentSaveInPlace.cpp): `target` is the document reached through its
-// folder's descriptor, `document` the name the user gave.
-bool saveInPlace(const std::string& workingCopy, const std::string& target, TFileFailure& why,
-                 const TOpenedFile* expected, TOpenedFile* written, const std::string& document);
+// folder's descriptor, which every call of the save opens it by; `resolved`
+// its name as resolved, which the record of the save keeps for a put-back
+// after a kill; `document` the name the user gave.
+bool saveInPlace(const std::string& workingCopy, const std::string& target, const std::string& resolved,
+                 TFileFailure& why, const TOpenedFile* expected, TOpenedFile* written, const std::string& document);
 
 // True when the document open at `fd` carries the mark: `why` says a save
 // into it was interrupted, or that the save still holds it (`inUse`).

@@ -48,10 +48,13 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
                       TOpenedFile* read = nullptr, const TWhileChecked& whileChecked = {});
 
 // Saves the working copy into the document. Its name is resolved once: a
-// symbolic link is followed only where the kernel follows one in a shared
-// folder (the link is the user's own or the folder owner's, or nobody else
-// may write the folder); another link is refused (`foreignLink`), and from
-// then on the document's folder is worked on through its descriptor. Where
+// symbolic link is followed only when it is the user's own, whoever owns
+// the folder; another link is refused (`foreignLink`), and from then on the
+// document's folder is worked on through its descriptor. Nothing of the
+// document is changed by its name: a read-only document of the user's own
+// that the save writes into is made writable on the descriptor of the file
+// it checked, and one it replaces leaves its owner the right to read and
+// write the new file. Where
 // the folder takes a new file and the new file can keep the document's
 // owner and group, the working copy's committed state goes into a new file
 // beside it (TNewFile), which has the document's mode from its first byte
@@ -83,11 +86,16 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
 // (bFunSameFile, checked under the document's lock right before anything is
 // written; else `changedSinceOpened`, nothing written); `replaceChanged`
 // drops the second check (the user chose to replace a changed file), never
-// the first. `written`, when given, gets the document as saved (its path
-// the `document` given). A save whose file took the document's name while
-// the flush of its folder then failed is a save (true, `written` set), with
-// `why.notConfirmed` and the system's reason: the file holds the data, but
-// the disk did not confirm the change of the folder.
+// the first. The name must also end in the folder `expected` records
+// (device, inode); in another one (the folder or one above it replaced) the
+// save goes on only while the document there passes the second check, which
+// `replaceChanged` then never drops (else `folderReplaced`, nothing
+// written). `written`, when given, gets the document as saved (its path the
+// `document` given, its folder the one it lies in). A save whose file took
+// the document's name while the flush of its folder then failed is a save
+// (true, `written` set), with `why.notConfirmed` and the system's reason:
+// the file holds the data, but the disk did not confirm the change of the
+// folder.
 bool bFunSaveDocument(const TSystemPath& workingCopy, const TSystemPath& document, TFileFailure& why,
                       const TOpenedFile* expected = nullptr, TOpenedFile* written = nullptr,
                       bool replaceChanged = false);

@@ -281,7 +281,7 @@ bool docfiles::bFunLoadDocument(const std::string& document, const std::string& 
   bool asIs = false;
   TOpenedFile opened;
   // Read where the name leads, resolved once as a save resolves it: a link
-  // a colleague put in a folder others may write is never followed.
+  // that is not the user's own is never followed.
   const native::TResolvedName name(document);
   if (name.foreignLink()) {
     why.foreignLink = true;
@@ -357,6 +357,8 @@ bool docfiles::bFunLoadDocument(const std::string& document, const std::string& 
     *read = opened;
     read->path = document;
     read->leadsTo = name.followedLink() ? name.path() : std::string();
+    read->folderDevice = name.folderDevice();
+    read->folderInode = name.folderInode();
   }
   return true;
 }

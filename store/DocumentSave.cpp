@@ -1,10 +1,11 @@
 // The save of the working copy into a document the user named. The name is
-// resolved once (native::TResolvedName: a link only where the kernel would
-// follow it); from then on the document's folder is worked on through its
-// descriptor. Where the folder takes a new file, the save writes one beside
-// the document (TNewFile, with the document's mode from its first byte) and
-// renames it into its place; else it writes into the document itself
-// (DocumentSaveInPlace.cpp).
+// resolved once (native::TResolvedName: a link only where it is the user's
+// own); from then on the document's folder is worked on through its
+// descriptor, and "Zapisz" works in it only while it is the folder the
+// document was opened from or last saved into. Where the folder takes a new
+// file, the save writes one beside the document (TNewFile, with the
+// document's mode from its first byte) and renames it into its place; else
+// it writes into the document itself (DocumentSaveInPlace.cpp).
 #include "DocumentFiles.h"
 
 #include "store/DocumentFileParts.h"
@@ -32,13 +33,14 @@ mode_t noMoreOpenThanItsSource(const std::string& workingCopy, mode_t mode) {
 }
 
 // What the new document is given before its first byte: the mode, owner and
-// group of the document it replaces (where the system allows them), or for
-// a new name the mode of a new file of the user's; never more open than its
+// group of the document it replaces (where the system allows them; its owner
+// may read and write it, as a save always leaves a document), or for a new
+// name the mode of a new file of the user's; never more open than its
 // source.
 TNewFileMode modeOfNewDocument(const std::string& workingCopy, const struct stat* replaced) {
   TNewFileMode mode;
   if (replaced) {
-    mode.mode = replaced->st_mode & 07777;
+    mode.mode = (replaced->st_mode & 07777) | S_IRUSR | S_IWUSR;
     mode.owner = replaced->st_uid;
     mode.group = replaced->st_gid;
   } else {
@@ -47,6 +49,29 @@ TNewFileMode modeOfNewDocument(const std::string& workingCopy, const struct stat
   mode.mode = noMoreOpenThanItsSource(workingCopy, mode.mode);
   return mode;
 }
+
+// A document of the user's own that a save writes into itself but that its
+// owner may not write (read-only) is made writable first, through a
+// descriptor of the very file the save looked at (`st`), and with `expected`
+// only while it is still the file opened or last saved: nothing reached by
+// its name is changed.
+bool writableForItsOwner(const native::TResolvedName& name, const struct stat& st, const TOpenedFile* expected,
+                         TFileFailure& why) {
+  if (st.st_uid != ::geteuid() || (st.st_mode & (S_IRUSR | S_IWUSR)) == (S_IRUSR | S_IWUSR)) return true;
+  const TFile file(
+      ::openat(name.folder(), name.leaf().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat now {};
+  if (file.fd < 0 || ::fstat(file.fd, &now) != 0) return fromErrno(why, errno);
+  if (now.st_dev != st.st_dev || now.st_ino != st.st_ino || (expected && !bFunSameFile(file.fd, *expected))) {
+    // Another file took the name meanwhile.
+    (expected ? why.changedSinceOpened : why.otherFileFound) = true;
+    return false;
+  }
+  return native::resetAttributesOf(file.fd, name.at()) || fromSystem(why);
+}
+
+bool saveResolved(const native::TResolvedName& name, const std::string& workingCopy, const std::string& document,
+                  TFileFailure& why, const TOpenedFile* expected, TOpenedFile* written, bool replaceChanged);
 
 }  // namespace
 
@@ -58,6 +83,28 @@ bool docfiles::bFunSaveDocument(const std::string& workingCopy, const std::strin
     return false;
   }
   if (name.error() != 0) return fromErrno(why, name.error());
+  // "Zapisz" works only in the folder the document was opened from or last
+  // saved into, as the name reached it then. Where the name now ends in
+  // another folder (it, or a folder above it, was replaced: by a link to
+  // another folder, say), the save goes on only while the document there is
+  // still the very one opened (a stick mounted again numbers its folders
+  // afresh), and the user's "Tak" to replacing a changed file never reaches
+  // into it.
+  const bool otherFolder =
+      expected && (expected->folderDevice != 0 || expected->folderInode != 0) &&
+      (name.folderDevice() != expected->folderDevice || name.folderInode() != expected->folderInode);
+  if (saveResolved(name, workingCopy, document, why, expected, written, replaceChanged && !otherFolder)) return true;
+  if (otherFolder && why.changedSinceOpened) {
+    why.changedSinceOpened = false;
+    why.folderReplaced = true;
+  }
+  return false;
+}
+
+namespace {
+
+bool saveResolved(const native::TResolvedName& name, const std::string& workingCopy, const std::string& document,
+                  TFileFailure& why, const TOpenedFile* expected, TOpenedFile* written, bool replaceChanged) {
   // "Zapisz" writes only where the name led when the document was opened or
   // last saved: a name that leads to another file now (a link put in its
   // place) is never written through, whatever the user answers.
@@ -89,6 +136,7 @@ bool docfiles::bFunSaveDocument(const std::string& workingCopy, const std::strin
   const bool linked = there && st.st_nlink > 1;
   const bool beside = !linked && native::folderTakesNewFiles(target) &&
                       (!there || native::ownershipCopyable(target) || native::folderTraits(target).noOwners);
+  if (there && !beside && !writableForItsOwner(name, st, replaceChanged ? nullptr : expected, why)) return false;
   if (!beside && !(there && native::fileWritable(target))) {
     // Why not, as the system says it: no permission, a read-only disk, a
     // folder that is gone (a file that is not there: its folder's answer).
@@ -103,9 +151,13 @@ bool docfiles::bFunSaveDocument(const std::string& workingCopy, const std::strin
       why.moreOpenThanSource = true;
       return false;
     }
-    if (!saveInPlace(workingCopy, name.path(), why, replaceChanged ? nullptr : expected, written, document))
+    if (!saveInPlace(workingCopy, target, name.path(), why, replaceChanged ? nullptr : expected, written, document))
       return false;
-    if (written) written->leadsTo = leadsTo;
+    if (written) {
+      written->leadsTo = leadsTo;
+      written->folderDevice = name.folderDevice();
+      written->folderInode = name.folderInode();
+    }
     return true;
   }
 
@@ -156,6 +208,8 @@ bool docfiles::bFunSaveDocument(const std::string& workingCopy, const std::strin
   if (file.fd < 0 || !bFunFileNow(file.fd, saved)) return fromErrno(why, errno != 0 ? errno : EIO);
   saved.path = document;
   saved.leadsTo = leadsTo;
+  saved.folderDevice = name.folderDevice();
+  saved.folderInode = name.folderInode();
   if (!made.place(name.leaf(), there, why)) return false;
   // The rename changed the file too: its change time is the one to know.
   struct stat renamed {};
@@ -168,3 +222,5 @@ bool docfiles::bFunSaveDocument(const std::string& workingCopy, const std::strin
   removeOwnCompanions(target, ignored);
   return true;
 }
+
+}  // namespace

@@ -247,6 +247,9 @@ void followPutBack(const std::string& workingCopy, int doc, off_t size, std::uin
   if (bFunOpenedFileOf(workingCopy, opened) && bFunFileNow(doc, now) && now.device == opened.device &&
       now.inode == opened.inode && opened.size == size && opened.sum == sum) {
     now.path = opened.path;
+    now.leadsTo = opened.leadsTo;
+    now.folderDevice = opened.folderDevice;
+    now.folderInode = opened.folderInode;
     bFunRecordOpenedFile(workingCopy, now);
   }
 }
@@ -325,8 +328,9 @@ TDocumentState stateOf(int doc, off_t docSize, int old, off_t oldSize, int made,
 // first byte of it changes. The document is held from before its old state
 // is read until the last byte of the new one (or of the old one, when the
 // save fails) is written and flushed.
-bool docfiles::saveInPlace(const std::string& workingCopy, const std::string& target, TFileFailure& why,
-                 const TOpenedFile* expected, TOpenedFile* written, const std::string& document) {
+bool docfiles::saveInPlace(const std::string& workingCopy, const std::string& target, const std::string& resolved,
+                           TFileFailure& why, const TOpenedFile* expected, TOpenedFile* written,
+                           const std::string& document) {
   const std::string keep = strFunOldStatePath(workingCopy), marker = strFunOldStateMarkerPath(workingCopy),
                     next = strFunNewStatePath(workingCopy);
   // The old state of an earlier save that did not finish is dealt with
@@ -368,7 +372,7 @@ bool docfiles::saveInPlace(const std::string& workingCopy, const std::string& ta
     return false;
   }
   TSaveRecord record;
-  record.document = target;
+  record.document = resolved;
   bool ready = true;
   {
     TFile oldState(keep, O_RDWR | O_CREAT | O_TRUNC), made(next, O_RDWR);

@@ -98,6 +98,10 @@ std::string TFileFailure::strFunAdvice() const {
     return cp1250("W trakcie zapisu ktoś, kto może zmieniać pliki w tym katalogu, podłożył inny plik w miejsce pliku, "
                   "który zapisywał program, i pod nazwą wybranego pliku jest teraz tamten plik, a nie Twoje dane. Nie "
                   "otwieraj go. Zapisz dane ponownie, najlepiej w katalogu, do którego tylko Ty możesz pisać.\n");
+  if (folderReplaced)
+    return cp1250("Katalog tego pliku został zastąpiony innym katalogiem (na przykład dowiązaniem do innego katalogu) "
+                  "od chwili, gdy plik został tu otwarty lub ostatnio zapisany, więc program niczego w nim nie "
+                  "zapisał, a otwarte dane możesz zapisać w innym pliku (\"Zapisz jako\").\n");
   if (leadsElsewhere)
     return cp1250("Pod nazwą tego pliku jest teraz dowiązanie do innego pliku:\n") + TSystemPath(otherFile).text() +
            cp1250("\nProgram nie zapisał w nim danych, aby nie zastąpić innego dokumentu. Zapisz dane w innym pliku "

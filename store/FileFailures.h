@@ -42,6 +42,10 @@ struct TFileFailure {
   // the one opened or last saved there: nothing was written.
   bool leadsElsewhere = false;
   std::string otherFile;
+  // The open document's folder is no longer the one it was opened from or
+  // last saved into (it, or a folder above it, was replaced, by a link for
+  // instance): nothing was written there.
+  bool folderReplaced = false;
   // The target is someone else's file that others may read more than the
   // document the data come from: they are not written into it.
   bool moreOpenThanSource = false;

@@ -180,7 +180,8 @@ bool docfiles::bFunRecordOpenedFile(const std::string& workingCopy, const TOpene
       << "zmiana " << file.changeSeconds << " " << file.changeNanoseconds << " " << std::oct << file.mode << std::dec
       << "\n"
       << "prowadzi " << file.leadsTo.size() << "\n"
-      << file.leadsTo << "\n";
+      << file.leadsTo << "\n"
+      << "katalog " << file.folderDevice << " " << file.folderInode << "\n";
   TFileFailure why;
   // Not flushed: a record lost with a crash of the machine only has the
   // next "Zapisz" ask first.
@@ -215,7 +216,16 @@ bool docfiles::bFunOpenedFileOf(const std::string& workingCopy, TOpenedFile& fil
     // Where a link under the name led, where the record says.
     std::string leadsTo;
     in >> std::dec;
-    if (readCountedText(in, "prowadzi", leadsTo)) read.leadsTo = leadsTo;
+    if (readCountedText(in, "prowadzi", leadsTo)) {
+      read.leadsTo = leadsTo;
+      // Which folder it lay in, where the record says.
+      std::string folderWord;
+      std::uint64_t folderDevice = 0, folderInode = 0;
+      if (in >> folderWord >> folderDevice >> folderInode && folderWord == "katalog") {
+        read.folderDevice = folderDevice;
+        read.folderInode = folderInode;
+      }
+    }
   }
   if (!workingCopyFile(workingCopy, device, inode) || device != copyDevice || inode != copyInode) return false;
   file = read;

@@ -27,6 +27,10 @@ struct TOpenedFile {
   // Where the name led when the file was read or saved, when it was a
   // symbolic link the program followed; empty when the name was the file.
   std::string leadsTo;
+  // The folder the file was read from or saved into (device, inode), as the
+  // name reached it then: "Zapisz" writes into that folder only; 0 and 0
+  // where unknown (a record of an earlier version).
+  std::uint64_t folderDevice = 0, folderInode = 0;
 };
 
 // How the content of a document file is summed up: four lanes, each

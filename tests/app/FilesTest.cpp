@@ -823,3 +823,113 @@ TEST_F(FilesTest, AWorkingCopyAnotherFileReplacedIsNeverWrittenIntoAClassFile) {
     script.answers = {IDNO};  // the next round's open: the changes are not saved
   }
 }
+
+namespace {
+
+// A class file of one student made by the program's fixture, moved to
+// `path` (UTF-8) and given to `owner`, `mode`.
+void placeClassFile(const std::string& made, const std::string& path, uid_t owner, mode_t mode) {
+  fs::rename(cp1250ToUtf8(made), path);
+  if (::chown(path.c_str(), owner, owner) != 0) throw std::runtime_error("chown " + path);
+  ::chmod(path.c_str(), mode);
+}
+
+}  // namespace
+
+// A secretary opens a class file in a class folder a colleague made in the
+// staff's shared folder, and adds a student. The colleague then replaces the
+// class folder with a link to a private folder of hers that holds another
+// class file of the same name. "Zapisz" writes nothing there, not even when
+// every question is answered "Tak": one box says the folder was replaced
+// and the data are still open to save elsewhere, and "Zapisz jako" then
+// puts them into a file of her choice.
+TEST_F(FilesTest, ZapiszIntoAClassFolderReplacedSinceTheOpenSaysSoAndWritesNothingThere) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as a colleague";
+  ::chmod(dirs.root().c_str(), 0755);
+  const std::string shared = dirs.root() + "/pokój nauczycielski", klass = shared + "/klasa 2b żółć";
+  const std::string own = dirs.root() + "/moje prywatne", name = "/świadectwa 2b.sqtvk";
+  fs::create_directories(klass);
+  fs::create_directories(own);
+  ::chmod(shared.c_str(), 0777);
+  ASSERT_EQ(::chown(klass.c_str(), 1, 1), 0);  // the colleague's (daemon)
+  ::chmod(klass.c_str(), 0777);
+  ::chmod(own.c_str(), 0700);
+  const std::string doc = klass + name, privateDoc = own + name;
+  placeClassFile(makeDocumentFile({{"7", personalRows("Lis", "Anna", "7")}}, "a.sqtvk"), doc, 0, 0644);
+  placeClassFile(makeDocumentFile({{"9", personalRows("Sowa", "Ewa", "9")}}, "b.sqtvk"), privateDoc, 0, 0600);
+  const std::string privateBefore = readText(privateDoc);
+
+  script.fileNames = {chosenSystemName(doc)};
+  FGlowna->OtworzPlikToolButtonClick();
+  ASSERT_EQ(FGlowna->StatusBar->SimplePath(), TSystemPath(doc));
+  addStudent("Kot", "2");
+  ASSERT_TRUE(runAs("daemon", {"sh", "-c", "mv \"$0\" \"$0.stary\" && ln -s \"$1\" \"$0\"", klass, own}));
+
+  script.boxes.clear();
+  script.answers = {IDYES, IDYES};
+  FGlowna->SaveButton->click();
+  ASSERT_EQ(script.boxes.size(), 1u) << shownBoxes();
+  EXPECT_EQ(script.boxes[0],
+            (TShownBox {cp1250("Błąd kopiowania pliku z\n") + tmp() + "\ndo:\n" + cp1250FromUtf8(doc) + "\n" +
+                            cp1250("Katalog tego pliku został zastąpiony innym katalogiem (na przykład dowiązaniem do "
+                                   "innego katalogu) od chwili, gdy plik został tu otwarty lub ostatnio zapisany, więc "
+                                   "program niczego w nim nie zapisał, a otwarte dane możesz zapisać w innym pliku "
+                                   "(\"Zapisz jako\").\n\nDane nie zostały zapisane."),
+                        cp1250("Błąd"), MB_OK | MB_ICONSTOP}));
+  EXPECT_TRUE(readText(privateDoc) == privateBefore) << "the private class file changed";
+  EXPECT_TRUE(FGlowna->bDataModified);
+
+  const std::string elsewhere = dirs.root() + "/świadectwa 2b kopia.sqtvk";
+  script.boxes.clear();
+  script.answers.clear();
+  script.fileNames = {chosenSystemName(elsewhere)};
+  FGlowna->findComponentAs<QAction>("Zapiszjako1")->trigger();
+  EXPECT_TRUE(script.boxes.empty()) << shownBoxes();
+  EXPECT_EQ(tablesIn(cp1250FromUtf8(elsewhere)), (Rows {{"PESEL2"}, {"PESEL7"}}));
+}
+
+// A colleague who may write the shared folder puts a link in place of the
+// class file the secretary has open, to a read-only class file of hers in a
+// private folder. Neither "Zapisz" nor "Zapisz jako" onto that name (its
+// replacement confirmed) changes anything of the file the link leads to,
+// its mode included: each refuses the link and the work stays unsaved.
+TEST_F(FilesTest, ALinkPutInPlaceOfTheOpenClassFileChangesNothingOfTheFileItLeadsTo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as a colleague";
+  ::chmod(dirs.root().c_str(), 0755);
+  const std::string shared = dirs.root() + "/pokój nauczycielski", own = dirs.root() + "/moje prywatne";
+  fs::create_directories(shared);
+  fs::create_directories(own);
+  ::chmod(shared.c_str(), 0777);
+  ::chmod(own.c_str(), 0700);
+  const std::string doc = shared + "/klasa 2b żółć.sqtvk", privateDoc = own + "/oceny 3c.sqtvk";
+  placeClassFile(makeDocumentFile({{"7", personalRows("Lis", "Anna", "7")}}, "a.sqtvk"), doc, 0, 0644);
+  placeClassFile(makeDocumentFile({{"9", personalRows("Sowa", "Ewa", "9")}}, "b.sqtvk"), privateDoc, 0, 0400);
+  const std::string privateBefore = readText(privateDoc);
+
+  script.fileNames = {chosenSystemName(doc)};
+  FGlowna->OtworzPlikToolButtonClick();
+  ASSERT_EQ(FGlowna->StatusBar->SimplePath(), TSystemPath(doc));
+  addStudent("Kot", "2");
+  ASSERT_TRUE(runAs("daemon", {"sh", "-c", "ln -s \"$1\" \"$0.podmiana\" && mv -f \"$0.podmiana\" \"$0\"", doc,
+                               privateDoc}));
+  const struct {
+    const char* command;
+    std::function<void()> run;
+  } commands[] = {{"Zapisz", [] { FGlowna->SaveButton->click(); }},
+                  {"Zapisz jako", [] { FGlowna->findComponentAs<QAction>("Zapiszjako1")->trigger(); }}};
+  for (const auto& c : commands) {
+    SCOPED_TRACE(c.command);
+    script.boxes.clear();
+    script.answers = {IDYES};  // "Wybrany plik już istnieje."
+    script.fileNames = {chosenSystemName(doc)};
+    c.run();
+    ASSERT_FALSE(script.boxes.empty());
+    EXPECT_NE(script.boxes.back().text.find(cp1250("Wybrana nazwa jest dowiązaniem symbolicznym")), std::string::npos)
+        << shownBoxes();
+    struct stat st {};
+    ASSERT_EQ(::stat(privateDoc.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0400u);
+    EXPECT_TRUE(readText(privateDoc) == privateBefore) << "the private class file changed";
+    EXPECT_TRUE(FGlowna->bDataModified);
+  }
+}

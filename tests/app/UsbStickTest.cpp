@@ -176,44 +176,51 @@ TEST_F(UsbStickTest, EveryFileCommandWorksOnAFatStick) {
                                               "klasa 2b swiadectwa.sqtvk", "stary plik klasy.tvk"}));
 }
 
-// The class file opened from the stick, a student added, and then the
-// stick pulled out and put in again (a FAT file system numbers its files
-// afresh at every mount), or the file merely touched: nobody changed a
-// byte, so "Zapisz" saves at once, without asking whether it changed.
+// The class file opened from the stick (at its top, or in a class folder
+// on it), a student added, and then the stick pulled out and put in again
+// (a FAT file system numbers its files and folders afresh at every mount),
+// or the file merely touched: nobody changed a byte, so "Zapisz" saves at
+// once, without asking whether it changed.
 TEST_F(UsbStickTest, AFileOnAStickMountedAgainOrTouchedSavesWithoutAQuestion) {
+  const std::string inFolder = stick + "/klasa 2b/klasa 2b swiadectwa.sqtvk";
+  fs::create_directories(stick + "/klasa 2b");
+  writeText(inFolder, readText(document));
   struct Case {
     const char* what;
-    std::function<bool()> meanwhile;
+    std::function<bool(const std::string& file)> meanwhile;
   } cases[] = {
       // Another file looked at first after the mount takes the number the
       // class file had.
       {"mounted again",
-       [&] {
+       [&](const std::string&) {
          unmount();
          return mount("rw+") && run("touch " + shellWord(stick + "/inny plik.txt"));
        }},
       // A minute on: the stick keeps times in steps of two seconds.
-      {"touched", [&] { return run("touch -d '1 minute' " + shellWord(document)); }},
+      {"touched", [&](const std::string& file) { return run("touch -d '1 minute' " + shellWord(file)); }},
   };
   int pesel = 2;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    openFromMenu(document);
-    ASSERT_EQ(FGlowna->StatusBar->SimplePath(), TSystemPath(document));
-    addStudent("Kot", std::to_string(pesel++));
-    struct stat before {};
-    ASSERT_EQ(::stat(document.c_str(), &before), 0);
-    ASSERT_TRUE(c.meanwhile());
-    struct stat after {};
-    ASSERT_EQ(::stat(document.c_str(), &after), 0);
-    EXPECT_TRUE(after.st_ino != before.st_ino || after.st_dev != before.st_dev ||
-                after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec)
-        << "nothing the file system shows changed";
-    script.boxes.clear();
-    FGlowna->SaveButton->click();
-    EXPECT_TRUE(script.boxes.empty()) << shownBoxes();
-    EXPECT_FALSE(FGlowna->bDataModified);
-    EXPECT_EQ(tablesIn(document).size(), roots().size());
+  for (const std::string& file : {document, inFolder}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", " + file);
+      if (FGlowna->bDataModified) script.answers = {IDNO};  // the last round's work is saved already
+      openFromMenu(file);
+      ASSERT_EQ(FGlowna->StatusBar->SimplePath(), TSystemPath(file));
+      addStudent("Kot", std::to_string(pesel++));
+      struct stat before {};
+      ASSERT_EQ(::stat(file.c_str(), &before), 0);
+      ASSERT_TRUE(c.meanwhile(file));
+      struct stat after {};
+      ASSERT_EQ(::stat(file.c_str(), &after), 0);
+      EXPECT_TRUE(after.st_ino != before.st_ino || after.st_dev != before.st_dev ||
+                  after.st_mtim.tv_sec != before.st_mtim.tv_sec || after.st_mtim.tv_nsec != before.st_mtim.tv_nsec)
+          << "nothing the file system shows changed";
+      script.boxes.clear();
+      FGlowna->SaveButton->click();
+      EXPECT_TRUE(script.boxes.empty()) << shownBoxes();
+      EXPECT_FALSE(FGlowna->bDataModified);
+      EXPECT_EQ(tablesIn(file).size(), roots().size());
+    }
   }
 }
 

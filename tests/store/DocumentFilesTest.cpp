@@ -352,22 +352,34 @@ TEST_F(DocumentFilesTest, ASaveKeepsTheFilesPermissionBitsAndGroup) {
   EXPECT_EQ(tablesOf(doc), (Rows {{"PESEL1"}, {"PESEL2"}}));
 }
 
+// In a folder that takes no new file, the save goes into the document
+// itself: a file the user may write, and the user's own read-only one
+// (0400), which the save makes writable for its owner on the very file it
+// writes; someone else's read-only file is refused and stays as it was.
 TEST_F(DocumentFilesTest, AWritableFileInAFolderThatTakesNoNewFileIsSavedInPlace) {
   // Run as an ordinary user: root writes into any folder.
   const std::string locked = docs + "/zamkniety";
   fs::create_directories(locked);
-  const std::string writable = locked + "/klasa.sqtvk", readOnly = locked + "/tylko.sqtvk";
+  const std::string writable = locked + "/klasa.sqtvk", readOnly = locked + "/tylko.sqtvk",
+                    own = locked + "/moja tylko do odczytu.sqtvk";
   makeDocument(writable, {"9"});
   makeDocument(readOnly, {"8"});
+  makeDocument(own, {"7"});
   letTheOwnerWork();
   ::chmod(writable.c_str(), 0666);
   ::chmod(readOnly.c_str(), 0444);
+  if (::geteuid() == 0) {
+    ASSERT_EQ(::chown(own.c_str(), 65534, 65534), 0);
+  }
+  ::chmod(own.c_str(), 0400);
   ::chmod(locked.c_str(), 0555);
   const int status = inChild([&] {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 3;
     TFileFailure why;
     if (!bFunSaveDocument(TSystemPath(wc), TSystemPath(writable), why)) return 1;
     if (bFunSaveDocument(TSystemPath(wc), TSystemPath(readOnly), why) || why.systemError != EACCES) return 2;
+    why = TFileFailure();
+    if (!bFunSaveDocument(TSystemPath(wc), TSystemPath(own), why)) return 4;
     return 0;
   });
   ASSERT_TRUE(WIFEXITED(status));
@@ -375,7 +387,11 @@ TEST_F(DocumentFilesTest, AWritableFileInAFolderThatTakesNoNewFileIsSavedInPlace
   EXPECT_EQ(tablesOf(writable), (Rows {{"PESEL1"}, {"PESEL2"}}));
   EXPECT_EQ(query(writable, "pragma integrity_check"), (Rows {{"ok"}}));
   EXPECT_EQ(tablesOf(readOnly), (Rows {{"PESEL8"}}));
-  EXPECT_EQ(filesIn(locked), (std::vector<std::string> {"klasa.sqtvk", "tylko.sqtvk"}));
+  EXPECT_EQ(tablesOf(own), (Rows {{"PESEL1"}, {"PESEL2"}}));
+  struct stat st {};
+  ASSERT_EQ(::stat(own.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  EXPECT_EQ(filesIn(locked), (std::vector<std::string> {"klasa.sqtvk", "moja tylko do odczytu.sqtvk", "tylko.sqtvk"}));
 }
 
 // A class folder shared by the staff: the document belongs to the teacher
@@ -925,35 +941,46 @@ TEST_F(DocumentFilesTest, AnOpenThatWaitedForASaveThatWasKilledSaysTheSaveWasInt
 
 // The user's own save into the shared document is killed half-way and put
 // back at the next start: the document holds what the user opened again,
-// so "Zapisz" writes into it without asking.
+// so "Zapisz" writes into it without asking, also where it was opened
+// through a link of the user's own (the record still knows where it led).
 TEST_F(DocumentFilesTest, AfterAPutBackTheOpenFileIsStillTheOneTheUserOpened) {
   SharedFolder shared(dirs, work, wc, docs);
-  makeDocument(shared.doc, {"1", "2", "3", "4", "5", "6"}, 100);
-  const auto opens = [&] {
-    if (!asOrdinaryUser()) return 3;
-    TFileFailure why;
-    TOpenedFile read;
-    return bFunLoadDocument(TSystemPath(shared.doc), TSystemPath(wc), why, &read) &&
-                   bFunRecordOpenedFile(TSystemPath(wc), read)
-               ? 0
-               : 1;
-  };
-  ASSERT_EQ(exitCode(inChild(opens)), 0);
-  exec(wc, "update `PESEL1` set value = 'NOWE ' || value; update `PESEL6` set value = 'NOWE ' || value;");
-  StoppedSave killed("writing", true, [&] { return saveAsOrdinaryUser(wc, shared.doc); });
-  ASSERT_EQ(exitCode(killed.finish()), 100 + SIGKILL);
-  const int saved = inChild([&] {
-    if (!asOrdinaryUser()) return 3;
-    TSystemPath document, kept;
-    TFileFailure why;
-    if (iFunRestoreInterruptedSave(TSystemPath(wc), document, kept, why) != 1) return 7;
-    TOpenedFile opened;
-    if (!bFunOpenedFileOf(TSystemPath(wc), opened)) return 5;
-    if (bFunSaveDocument(TSystemPath(wc), TSystemPath(shared.doc), why, &opened)) return 0;
-    return why.changedSinceOpened ? 4 : 1;
-  });
-  EXPECT_EQ(exitCode(saved), 0);
-  EXPECT_EQ(versionIn(shared.doc), "new");
+  const std::string link = work + "/klasa 3a przez dowiązanie.sqtvk";
+  for (const bool throughLink : {false, true}) {
+    SCOPED_TRACE(throughLink ? "through the user's own link" : "by its name");
+    ::chmod(shared.folder.c_str(), 0755);
+    fs::remove(shared.doc);
+    makeDocument(shared.doc, {"1", "2", "3", "4", "5", "6"}, 100);
+    ::chmod(shared.doc.c_str(), 0666);
+    ::chmod(shared.folder.c_str(), 0555);
+    const std::string name = throughLink ? link : shared.doc;
+    const auto opens = [&] {
+      if (!asOrdinaryUser()) return 3;
+      if (throughLink && (fs::remove(link), ::symlink(shared.doc.c_str(), link.c_str()) != 0)) return 2;
+      TFileFailure why;
+      TOpenedFile read;
+      return bFunLoadDocument(TSystemPath(name), TSystemPath(wc), why, &read) &&
+                     bFunRecordOpenedFile(TSystemPath(wc), read)
+                 ? 0
+                 : 1;
+    };
+    ASSERT_EQ(exitCode(inChild(opens)), 0);
+    exec(wc, "update `PESEL1` set value = 'NOWE ' || value; update `PESEL6` set value = 'NOWE ' || value;");
+    StoppedSave killed("writing", true, [&] { return saveAsOrdinaryUser(wc, name); });
+    ASSERT_EQ(exitCode(killed.finish()), 100 + SIGKILL);
+    const int saved = inChild([&] {
+      if (!asOrdinaryUser()) return 3;
+      TSystemPath document, kept;
+      TFileFailure why;
+      if (iFunRestoreInterruptedSave(TSystemPath(wc), document, kept, why) != 1) return 7;
+      TOpenedFile opened;
+      if (!bFunOpenedFileOf(TSystemPath(wc), opened)) return 5;
+      if (bFunSaveDocument(TSystemPath(wc), TSystemPath(name), why, &opened)) return 0;
+      return why.changedSinceOpened ? 4 : why.leadsElsewhere ? 8 : 1;
+    });
+    EXPECT_EQ(exitCode(saved), 0);
+    EXPECT_EQ(versionIn(shared.doc), "new");
+  }
 }
 
 // Two users, each with the shared document open, save it at the same
@@ -2071,9 +2098,11 @@ struct OwnersPrivateFile {
 
 // 0 saved, 6 refused as another file took a name of the save's, 7 refused
 // as the name is a colleague's link, 8 refused as the name leads elsewhere
-// now, 9 refused as the target is more open than the source, 1 otherwise.
+// now, 9 refused as the target is more open than the source, 10 refused as
+// the folder is no longer the one opened, 1 otherwise.
 int saveCode(bool saved, const TFileFailure& why) {
   if (saved) return 0;
+  if (why.folderReplaced) return 10;
   if (why.otherFileFound || why.otherFilePut) return 6;
   if (why.foreignLink) return 7;
   if (why.leadsElsewhere) return 8;
@@ -2209,10 +2238,11 @@ TEST_F(DocumentFilesTest, AnAccountWatchingTheFolderReadsNothingOfAPrivateDocume
 }
 
 // "Zapisz jako" onto a name under which a colleague put a symbolic link, in
-// a folder others may write (0777, or sticky 1777): to another class file of
-// the owner's, or to nowhere in the colleague's own folder. The link is
-// never followed: the save is refused saying why, and the other class file,
-// the colleague's folder and the link stay as they were.
+// a folder others may write (0777, or sticky 1777), whether the folder is
+// root's or the colleague's own: to another class file of the owner's, or
+// to nowhere in a folder of the colleague's that the owner may write too.
+// The link is never followed: the save is refused saying why, and the other
+// class file, the colleague's folder and the link stay as they were.
 TEST_F(DocumentFilesTest, ALinkAColleaguePutUnderAChosenNameIsNeverWrittenThrough) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as the owner and a colleague";
   letTheOwnerWork();
@@ -2223,26 +2253,103 @@ TEST_F(DocumentFilesTest, ALinkAColleaguePutUnderAChosenNameIsNeverWrittenThroug
   ASSERT_EQ(::chown(mine.c_str(), 65534, 65534) | ::chown(other.c_str(), 65534, 65534), 0);
   fs::create_directories(theirs);
   ASSERT_EQ(::chown(theirs.c_str(), 1, 1), 0);
-  ::chmod(theirs.c_str(), 0755);
+  ::chmod(theirs.c_str(), 0777);
   const std::string otherBefore = bytesOf(other);
-  for (const mode_t folderMode : {mode_t {0777}, mode_t {01777}}) {
-    for (const std::string& to : {other, theirs + "/klasa-2b.sqtvk"}) {
-      SCOPED_TRACE(to + (folderMode == 0777 ? " in 0777" : " in 1777"));
-      const std::string folder = docs + "/wspólny", name = folder + "/klasa-2b.sqtvk";
-      fs::remove_all(folder);
-      fs::create_directories(folder);
-      ::chmod(folder.c_str(), folderMode);
-      ASSERT_TRUE(runAs("daemon", {"ln", "-s", to, name}));
-      EXPECT_EQ(exitCode(inChild([&] {
+  for (const uid_t folderOwner : {uid_t {0}, uid_t {1}}) {
+    for (const mode_t folderMode : {mode_t {0777}, mode_t {01777}}) {
+      for (const std::string& to : {other, theirs + "/klasa-2b.sqtvk"}) {
+        SCOPED_TRACE(to + (folderMode == 0777 ? " in 0777" : " in 1777") +
+                     (folderOwner == 0 ? " of root's" : " of the colleague's own"));
+        const std::string folder = docs + "/wspólny", name = folder + "/klasa-2b.sqtvk";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        ASSERT_EQ(::chown(folder.c_str(), folderOwner, folderOwner), 0);
+        ::chmod(folder.c_str(), folderMode);
+        ASSERT_TRUE(runAs("daemon", {"ln", "-s", to, name}));
+        EXPECT_EQ(exitCode(inChild([&] {
+                    if (!asOwnerIn()) return 3;
+                    TFileFailure why;
+                    return saveCode(bFunSaveDocument(TSystemPath(wc), TSystemPath(name), why), why);
+                  })),
+                  7);
+        EXPECT_TRUE(bytesOf(other) == otherBefore);
+        EXPECT_EQ(filesIn(theirs), std::vector<std::string> {});
+        EXPECT_TRUE(fs::is_symlink(name));
+        EXPECT_EQ(filesIn(folder), std::vector<std::string> {"klasa-2b.sqtvk"});
+      }
+    }
+  }
+}
+
+// The owner opens a class file in a class folder a colleague made in a
+// shared folder (root's 0777, sticky 1777, or the school's group folder
+// 2775 the colleague's group may write). Then the colleague replaces the
+// class folder, or the folder above it, with a link to a private folder of
+// the owner's that holds a class file under the same name. Neither
+// "Zapisz" nor the "Tak" that replaces a changed file writes into the
+// private folder: the save says the folder was replaced, and the owner's
+// private class file keeps its student.
+TEST_F(DocumentFilesTest, AFolderReplacedSinceTheOpenIsNeverWrittenInto) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as the owner and a colleague";
+  letTheOwnerWork();
+  const std::string shared = docs + "/wspólny", year = shared + "/rok 2026", klass = year + "/klasa 2b";
+  const std::string privateFolder = dirs.root() + "/prywatny właściciela", name = "klasa 2b żółć.sqtvk";
+  const struct {
+    const char* what;
+    std::string replaced;  // the folder the colleague replaces
+    std::string privateDocument;  // where the name then leads
+  } levels[] = {{"the class folder", klass, privateFolder + "/" + name},
+                {"the folder above it", year, privateFolder + "/klasa 2b/" + name}};
+  for (const mode_t sharedMode : {mode_t {0777}, mode_t {01777}, mode_t {02775}}) {
+    for (const auto& level : levels) {
+      SCOPED_TRACE(std::string(level.what) +
+                   (sharedMode == 0777 ? " in 0777" : sharedMode == 01777 ? " in 1777" : " in 2775"));
+      fs::remove_all(shared);
+      fs::remove_all(privateFolder);
+      fs::create_directories(klass);
+      ASSERT_EQ(::chown(shared.c_str(), 0, 1), 0);  // daemon's group
+      ::chmod(shared.c_str(), sharedMode);
+      for (const std::string& folder : {year, klass}) {
+        ASSERT_EQ(::chown(folder.c_str(), 1, 1), 0);  // the colleague's
+        ::chmod(folder.c_str(), 0777);
+      }
+      const std::string doc = klass + "/" + name;
+      makeDocument(doc, {"7"});
+      fs::create_directories(fs::path(level.privateDocument).parent_path());
+      makeDocument(level.privateDocument, {"9"});
+      for (const std::string& own : {doc, privateFolder, level.privateDocument,
+                                     fs::path(level.privateDocument).parent_path().string()})
+        ASSERT_EQ(::chown(own.c_str(), 65534, 65534), 0);
+      ::chmod(privateFolder.c_str(), 0700);
+      ::chmod(level.privateDocument.c_str(), 0600);
+      const std::string privateBefore = bytesOf(level.privateDocument);
+      ASSERT_EQ(exitCode(inChild([&] {
                   if (!asOwnerIn()) return 3;
                   TFileFailure why;
-                  return saveCode(bFunSaveDocument(TSystemPath(wc), TSystemPath(name), why), why);
+                  TOpenedFile read;
+                  return bFunLoadDocument(TSystemPath(doc), TSystemPath(wc), why, &read) &&
+                                 bFunRecordOpenedFile(TSystemPath(wc), read)
+                             ? 0
+                             : 1;
                 })),
-                7);
-      EXPECT_TRUE(bytesOf(other) == otherBefore);
-      EXPECT_EQ(filesIn(theirs), std::vector<std::string> {});
-      EXPECT_TRUE(fs::is_symlink(name));
-      EXPECT_EQ(filesIn(folder), std::vector<std::string> {"klasa-2b.sqtvk"});
+                0);
+      const std::string replaceByLink = "mv \"$0\" \"$0.stary\" && ln -s \"$1\" \"$0\"";
+      ASSERT_TRUE(runAs("daemon", {"sh", "-c", replaceByLink, level.replaced, privateFolder}));
+      for (const bool replaceChanged : {false, true}) {
+        SCOPED_TRACE(replaceChanged ? "\"Tak\"" : "\"Zapisz\"");
+        EXPECT_EQ(exitCode(inChild([&] {
+                    if (!asOwnerIn()) return 3;
+                    TFileFailure why;
+                    TOpenedFile opened;
+                    if (!bFunOpenedFileOf(TSystemPath(wc), opened)) return 4;
+                    return saveCode(
+                        bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), why, &opened, nullptr, replaceChanged),
+                        why);
+                  })),
+                  10);
+        EXPECT_TRUE(bytesOf(level.privateDocument) == privateBefore) << "the private class file changed";
+        EXPECT_EQ(tablesOf(level.privateDocument), (Rows {{"PESEL9"}}));
+      }
     }
   }
 }
