@@ -6,6 +6,9 @@
 
 #include "forms/DocumentForms.h"
 #include "forms/FormUnits.h"
+#include "store/Calibration.h"
+#include "store/Folders.h"
+#include "support/PdfWords.h"
 
 #include <QPushButton>
 
@@ -211,4 +214,41 @@ TEST_F(StudentsWithoutNumberTest, DeletingNamesakesWithoutANumberShowsNoKey) {
   ASSERT_EQ(script.boxes.size(), 1u);
   EXPECT_EQ(script.boxes[0].text, cp1250("Czy na pewno chcesz skasować dane ucznia: \nNowak Anna (bez numeru PESEL)"));
   EXPECT_EQ(tables().size(), 1u);
+}
+
+// The title page of the record sheet, printed for a student without a number
+// born "2001 r." (as the dialog's list offers the year): the year prints
+// once without "r." (the blank has its own after the field), the PESEL boxes
+// stay empty.
+TEST_F(StudentsWithoutNumberTest, TheTitlePagePrintsTheYearWithoutItsMarkAndNoNumber) {
+  open(makeDocumentFile({{"_BRAK_1", personalRows("Nowak", "Anna", "")}}, cp1250("klasa 1b źródło.sqtvk")));
+  const TFormReference* reference = referenceOf("TFArkuszStr1b");
+  ASSERT_NE(reference, nullptr);
+  select(0, reference->tree - 1);
+  const std::string pdf = dirs.root() + "/strona tytułowa Nowak.pdf";
+  printSelectedToPdf(pdf, dirs.root() + "/strona tytułowa Nowak_strona2.pdf");
+  const std::vector<std::multimap<std::string, TPdfWordBox>> pages = vFunPdfWords(pdf);
+  ASSERT_FALSE(pages.empty());
+
+  std::vector<TCalibRecord> layout;
+  ASSERT_TRUE(bFunCalibLoadData(&FGlowna->DataStore, strFunGetCalibFilePath(&FGlowna->DataStore, false),
+                                kDocKinds[static_cast<std::size_t>(reference->kind)].table, layout));
+  // The words printed within a field's rectangle.
+  const auto wordsIn = [&](const std::string& field) {
+    std::vector<std::string> words;
+    for (const TCalibRecord& row : layout) {
+      if (row.name.str() != field) continue;
+      for (const auto& [word, box] : pages[0])
+        if (bFunWordInsideRectangle(box, row.x1, row.x2, row.y1, row.y2)) words.push_back(word);
+      return words;
+    }
+    ADD_FAILURE() << field << " has no layout row";
+    return words;
+  };
+  EXPECT_EQ(wordsIn("ZMIENNA_ImieNazwisko_DATA_EDIT"), (std::vector<std::string> {"Anna", "Nowak"}));
+  EXPECT_EQ(wordsIn("ZMIENNA_UrodzonyRok_DATA_EDIT"), std::vector<std::string> {"2001"});
+  for (int box = 1; box <= 11; ++box)
+    EXPECT_EQ(wordsIn("ZMIENNA_Pesel" + std::to_string(box) + "_DATA_EDIT"), std::vector<std::string> {}) << box;
+  // What the student typed is stored as typed.
+  EXPECT_EQ(personal("PESEL_BRAK_1", "UrodzonyRok_DATA_COMBOBOX"), "2001 r.");
 }
