@@ -288,7 +288,10 @@ bool bFunWriteStudentDataToDB(CppSQLite3DB& target, const std::string& table,
 bool bFunSqlImportWriteCertDataToDB(CppSQLite3DB& target, const std::string& table,
                                     const std::vector<TDataRecord>& records, const TImportProgress& progress,
                                     TImportFailure& failure) {
-  return writeRows(target, table, records, cp1250("importuje świadectwa dla ") + table, progress, failure.line,
+  // A key of the program's own is no number to show: such a student shows
+  // as one without a number.
+  const std::string shown = bFunIsUnnumberedStudentTable(table) ? std::string("PESEL") : table;
+  return writeRows(target, table, records, cp1250("importuje świadectwa dla ") + shown, progress, failure.line,
                    failure, "bFunSqlImportWriteCertDataToDB()");
 }
 
