@@ -175,6 +175,7 @@ void TFDaneUcznia::vFunClearFormData(TTextBatch& batch) {
   batch.vFunSetText(UrodzonyMiasto_DATA_COMBOBOX, town);
   batch.vFunSetText(UrodzonyWoj_DATA_COMBOBOX, province);
   batch.vFunSetText(Plec_DATA_COMBOBOX, sex);  // none chosen stays none
+  strStudentTable.clear();                      // a student not stored yet
 }
 
 void TFDaneUcznia::vFunEmptyFormData(TTextBatch& batch) {
@@ -253,13 +254,18 @@ void TFDaneUcznia::OKButtonClick() {
   capitaliseFirstLetter(Nazwisko_DATA_EDIT);
 
   const TSystemPath file = strFunGetTmpFilePath(ds);
-  const std::string table = "PESEL" + strFunGetText(NrPesel_DATA_EDIT);
+  // A new document's first student makes its working copy, this session's.
+  bFunMakeWorkingCopy(file.bytes());
+  std::string table;
+  if (!bFunTargetTable(table)) {
+    MessageBox(cp1250("Błąd zapisu danych.\n\n") + ds->ErrorStream.str(), cp1250("Błąd"), MB_OK | MB_ICONSTOP);
+    return;
+  }
   // Another stored student under this number is replaced only with consent;
-  // the student's own table is replaced as a matter of course.
+  // the student's own table is replaced as a matter of course, and a key of
+  // the program's own is nobody else's.
   const bool ownTable = bEditMode && table == strStudentTable;
-  if (!ownTable) {
-    // A new document's first student makes its working copy, this session's.
-    bFunMakeWorkingCopy(file.bytes());
+  if (!ownTable && !strFunGetText(NrPesel_DATA_EDIT).empty()) {
     const int exists = iFunCheckIsStudentExists(ds, file, table, true);
     if (exists < 0) {
       MessageBox(cp1250("Błąd zapisu danych.\n\n") + ds->ErrorStream.str(), cp1250("Błąd"), MB_OK | MB_ICONSTOP);
@@ -279,7 +285,22 @@ void TFDaneUcznia::OKButtonClick() {
     }
   }
   // In edit mode the former table goes in the same step that writes the new one.
-  if (FGlowna->bFunZapiszDaneUcznia(bEditMode ? strStudentTable : std::string())) setModalResult(mrOk);
+  if (FGlowna->bFunZapiszDaneUcznia(bEditMode ? strStudentTable : std::string(), table)) setModalResult(mrOk);
+}
+
+bool TFDaneUcznia::bFunTargetTable(std::string& table) {
+  if (const std::string number = strFunGetText(NrPesel_DATA_EDIT); !number.empty()) {
+    table = "PESEL" + number;
+    return true;
+  }
+  // An edited student without a number keeps the key he is kept under; a
+  // new one, or one whose number has just been erased, gets a key of his own.
+  if (bEditMode && !strStudentTable.empty() && bFunIsUnnumberedStudentTable(strStudentTable)) {
+    table = strStudentTable;
+    return true;
+  }
+  TDataStore* ds = &FGlowna->DataStore;
+  return bFunNewUnnumberedStudentTable(ds, strFunGetTmpFilePath(ds), table);
 }
 
 void TFDaneUcznia::AnulujButtonClick() { setModalResult(mrCancel); }

@@ -35,8 +35,16 @@ class TFDaneUcznia : public TDialogForm, public THolder {
   QPushButton* OKButton;
   QPushButton* AnulujButton;
 
-  bool bEditMode = false;       // editing a stored student (else a new one)
-  std::string strStudentTable;  // the edited student's table
+  bool bEditMode = false;  // editing a stored student (else a new one)
+  // The table of the student the holders show: set by the student's load and
+  // save, emptied with the dialog for a new student.
+  std::string strStudentTable;
+
+  // The table in which OK keeps the student: "PESEL" + the typed number;
+  // without a number, the key the student is kept under already, or a new
+  // one of the working copy. False (with the data store's error text) when
+  // the working copy's tables cannot be read.
+  bool bFunTargetTable(std::string& table);
 
   // Empties the dialog for the next new student, keeping the birth year,
   // town, province and sex of the last one for the next student of the

@@ -131,7 +131,14 @@ bool TFGlowna::bFunKlawiszDrzewa(int key) {
 
 // ---------------------------------------------------------------- save, load
 
-bool TFGlowna::bFunZapiszDaneUcznia(const std::string& formerTable) {
+bool TFGlowna::bFunZapiszDaneUcznia(const std::string& formerTable, const std::string& givenTable) {
+  // A document's OK keeps the student where he was loaded from: his number
+  // is not typed there, and a student without one has a key of his own.
+  std::string table = givenTable.empty() ? FDaneUcznia->strStudentTable : givenTable;
+  if (table.empty() && !FDaneUcznia->bFunTargetTable(table)) {
+    MessageBox(cp1250("Błąd zapisu danych.\n\n") + DataStore.ErrorStream.str(), cp1250("Błąd"), MB_OK | MB_ICONSTOP);
+    return false;
+  }
   FWait->Show();  // shown, on the screen and painted
   const TSystemPath file = strFunGetTmpFilePath(&DataStore);
   CertDataList.clear();
@@ -153,7 +160,6 @@ bool TFGlowna::bFunZapiszDaneUcznia(const std::string& formerTable) {
     shown.restart();
   };
 
-  const std::string table = "PESEL" + strFunGetText(FDaneUcznia->NrPesel_DATA_EDIT);
   TStudentListRecord entry;
   bool listed = false;
   if (!bFunReplaceStudent(&DataStore, file, formerTable, table, CertDataList, progress, entry, listed)) {
@@ -162,6 +168,7 @@ bool TFGlowna::bFunZapiszDaneUcznia(const std::string& formerTable) {
     return false;
   }
   FWait->Close();
+  FDaneUcznia->strStudentTable = table;
   // Only what was stored in the working copy makes a change to save; a form
   // left with Escape or "Anuluj" stored nothing.
   bDataModified = true;
@@ -219,6 +226,7 @@ bool TFGlowna::bFunWczytajDaneUcznia(const std::string& table) {
     return false;
   }
   for (THolder* holder : holders()) holder->vFunFormDataFromList(CertDataList);
+  FDaneUcznia->strStudentTable = table;
   return true;
 }
 
@@ -333,8 +341,9 @@ std::string TFGlowna::strFunKtoryUczen(const std::string& name, const std::strin
   const auto namesakes = std::count_if(StudentsList.begin(), StudentsList.end(),
                                        [&](const TStudentListRecord& s) { return s.DisplayName.str() == name; });
   if (namesakes < 2) return name;
-  const std::string pesel = table.substr(std::min<std::size_t>(table.size(), 5));  // after "PESEL"
-  return name + (pesel.empty() ? cp1250(" (bez numeru PESEL)") : " (PESEL: " + pesel + ")");
+  // A key of the program's own is no number to show.
+  if (bFunIsUnnumberedStudentTable(table)) return name + cp1250(" (bez numeru PESEL)");
+  return name + " (PESEL: " + table.substr(std::min<std::size_t>(table.size(), 5)) + ")";  // after "PESEL"
 }
 
 void TFGlowna::UsunUczniaToolButtonClick() {

@@ -118,8 +118,11 @@ class TFGlowna : public TForm {
   // ---- The current student (GlownaUczniowie.cpp) ------------------------
   // Collects the rows of all holders and replaces the student's table in the
   // working copy in one step; formerTable is the student's table under an
-  // earlier PESEL number, dropped in the same step. Rebuilds the tree.
-  bool bFunZapiszDaneUcznia(const std::string& formerTable = {});
+  // earlier PESEL number, dropped in the same step. The table is the one
+  // given, else the one the holders' student was loaded from, else the one
+  // the student-data dialog names (TFDaneUcznia::bFunTargetTable). Rebuilds
+  // the tree.
+  bool bFunZapiszDaneUcznia(const std::string& formerTable = {}, const std::string& table = {});
   // Reads the student's rows and hands them to every holder.
   bool bFunWczytajDaneUcznia(const std::string& table);
   bool bFunWczytajListeUczniow();

@@ -398,6 +398,25 @@ void setValue(const TComponentRegistry& form, const char* name, const std::strin
 
 }  // namespace
 
+std::string strFunYearWithoutMark(const std::string& year) {
+  // "2007 r.", "2007r.", "2007 r" and "2007 R." all end in the mark; what
+  // comes before it must be the year itself (a digit or a blank).
+  std::string text = year;
+  auto trimEnd = [&text] {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+  };
+  trimEnd();
+  std::size_t mark = text.size();
+  if (mark > 0 && text[mark - 1] == '.') --mark;
+  if (mark > 1 && (text[mark - 1] == 'r' || text[mark - 1] == 'R') &&
+      ((text[mark - 2] >= '0' && text[mark - 2] <= '9') || text[mark - 2] == ' ')) {
+    text.erase(mark - 1);
+    trimEnd();
+    return text;
+  }
+  return year;
+}
+
 void TDocumentForm::vFunCopyPersonalData() {
   if (TTextBatch* active = TTextBatch::batchFunActive()) return vFunCopyPersonalData(*active);
   TTextBatch batch;
@@ -419,6 +438,7 @@ void TDocumentForm::vFunCopyPersonalData(TTextBatch& batch) {
       switch (t.kind) {
         case TPersonalToken::Literal: value += cp1250FromUtf8(t.text); break;
         case TPersonalToken::Component: value += textOf(dialog, t.text); break;
+        case TPersonalToken::Year: value += strFunYearWithoutMark(textOf(dialog, t.text)); break;
         case TPersonalToken::Ending:
           // Compared afresh for each ending: "mężczyzna" exactly takes the
           // male ending, any other sex the female one, no sex chosen

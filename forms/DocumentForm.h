@@ -34,6 +34,11 @@ inline constexpr const char* kEditMarker = "_DATA_EDIT";
 inline constexpr const char* kComboMarker = "_DATA_COMBOBOX";
 inline constexpr const char* kMemoMarker = "_DATA_MEMO";
 
+// A birth year as the student-data dialog offers it ("2007 r.") for a blank
+// that prints its own "r." after the field: the year less a final "r." (or
+// "r", "R."); a year without it stays as it is.
+std::string strFunYearWithoutMark(const std::string& year);
+
 // The protocol over a form's components, for any holder. With lineRows a
 // multi-line field travels as one row per line, named after the field and
 // the line's number in two digits ("%s%02d", from 01); otherwise as one row

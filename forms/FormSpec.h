@@ -80,8 +80,8 @@ struct TSideSpec {
 
 // One piece of a value copied from the student-data dialog.
 struct TPersonalToken {
-  enum Kind : unsigned char { Literal, Component, Ending, Pesel } kind;
-  const char* text;    // Literal: the text; Component: its name; Ending: the male ending
+  enum Kind : unsigned char { Literal, Component, Year, Ending, Pesel } kind;
+  const char* text;    // Literal: the text; Component, Year: its name; Ending: the male ending
   const char* female;  // Ending: the female ending
   int index;           // Pesel: 1-based character
 };

@@ -2,6 +2,7 @@
 
 #include "store/Operation.h"
 #include "store/SqlText.h"
+#include "store/StudentTables.h"
 #include "store/Temporaries.h"
 #include "store/WorkingCopy.h"
 #include "platform/Cp1250.h"
@@ -232,7 +233,7 @@ bool bFunImportReadStudentData(TImportSource& source, TImportStudent& student, T
       student.peselLine = source.lineNumber();
     }
   }
-  if (student.table.empty() || student.table == "PESEL")
+  if (student.table.empty())
     return fail(failure, source.lineNumber(), cp1250("Brak numeru PESEL ucznia (wiersz \"") + kPeselName + "\").", fun);
   if (student.table.size() > decltype(TStudentListRecord::TableName)::capacity)
     return fail(failure, student.peselLine, cp1250("Numer PESEL ucznia jest za długi: ") + student.table.substr(5),
@@ -287,7 +288,10 @@ bool bFunWriteStudentDataToDB(CppSQLite3DB& target, const std::string& table,
 bool bFunSqlImportWriteCertDataToDB(CppSQLite3DB& target, const std::string& table,
                                     const std::vector<TDataRecord>& records, const TImportProgress& progress,
                                     TImportFailure& failure) {
-  return writeRows(target, table, records, cp1250("importuje świadectwa dla ") + table, progress, failure.line,
+  // A key of the program's own is no number to show: such a student shows
+  // as one without a number.
+  const std::string shown = bFunIsUnnumberedStudentTable(table) ? std::string("PESEL") : table;
+  return writeRows(target, table, records, cp1250("importuje świadectwa dla ") + shown, progress, failure.line,
                    failure, "bFunSqlImportWriteCertDataToDB()");
 }
 
@@ -296,13 +300,18 @@ bool bFunImportWriteStudent(CppSQLite3DB& target, const TImportStudent& student,
   const char* fun = "bFunImportWriteStudent";
   failure.line = student.line;
   try {
-    if (tableTaken(target, student.table))
+    // A student without a number is written under a key of the program's own.
+    const std::string table =
+        student.table == "PESEL"
+            ? strFunUnnumberedStudentTable([&](const std::string& t) { return tableTaken(target, t); })
+            : student.table;
+    if (tableTaken(target, table))
       return fail(failure, student.peselLine,
-                  cp1250("Numer PESEL ") + student.table.substr(5) + cp1250(" ma już inny uczeń tego pliku."), fun);
+                  cp1250("Numer PESEL ") + table.substr(5) + cp1250(" ma już inny uczeń tego pliku."), fun);
     TTransaction transaction(target);
-    target.runStatement(strFunDataTableCreate(student.table));
-    if (!bFunWriteStudentDataToDB(target, student.table, student.personal, progress, failure) ||
-        !bFunSqlImportWriteCertDataToDB(target, student.table, student.documents, progress, failure))
+    target.runStatement(strFunDataTableCreate(table));
+    if (!bFunWriteStudentDataToDB(target, table, student.personal, progress, failure) ||
+        !bFunSqlImportWriteCertDataToDB(target, table, student.documents, progress, failure))
       return false;  // rolled back: none of this student's rows stay
     transaction.commit();
     return true;

@@ -94,6 +94,35 @@ std::string insertFailed(const std::string& statement) {
 
 std::string bFunSqlEscapeValue(std::string_view value) { return sqlQuoted(value); }
 
+namespace {
+constexpr std::string_view kUnnumberedPrefix = "PESEL_BRAK_";
+}  // namespace
+
+bool bFunIsUnnumberedStudentTable(std::string_view table) {
+  if (table == "PESEL") return true;
+  if (!table.starts_with(kUnnumberedPrefix) || table.size() == kUnnumberedPrefix.size()) return false;
+  const std::string_view number = table.substr(kUnnumberedPrefix.size());
+  return std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::string strFunUnnumberedStudentTable(const std::function<bool(const std::string& table)>& taken) {
+  for (unsigned long n = 1;; ++n)
+    if (std::string table = std::string(kUnnumberedPrefix) + std::to_string(n); !taken(table)) return table;
+}
+
+bool bFunNewUnnumberedStudentTable(TDataStore* DataStore, const TSystemPath& file, std::string& table) {
+  std::vector<std::string> names;
+  if (!bFunGetTableList(DataStore, file, names)) return false;
+  for (std::string& name : names)
+    std::transform(name.begin(), name.end(), name.begin(), [](char c) {
+      return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    });
+  std::sort(names.begin(), names.end());
+  table = strFunUnnumberedStudentTable(
+      [&](const std::string& candidate) { return std::binary_search(names.begin(), names.end(), candidate); });
+  return true;
+}
+
 void vFunSetStudentNameReadHook(std::function<void(std::size_t bytes)> hook) { nameReadHook() = std::move(hook); }
 
 int iFunCheckIsStudentExists(TDataStore* DataStore, const TSystemPath& file, const std::string& table,

@@ -66,6 +66,22 @@ bool bFunReplaceStudent(TDataStore* DataStore, const TSystemPath& file, const st
                         const std::string& table, const std::vector<TDataRecord>& list, const TProgress& progress,
                         TStudentListRecord& entry, bool& listed);
 
+// A student without a PESEL number is kept under a key of the program's own,
+// the table "PESEL_BRAK_<n>": the "_" is no character of a typed number, so
+// no number ever names such a table, and the name stays a plain identifier
+// well inside the student list's limits, as every student table is. A file
+// of an earlier version may hold one student under "PESEL" (an empty number),
+// which keeps its name. The key is never a number to show or print: the
+// student's PESEL row stays empty.
+bool bFunIsUnnumberedStudentTable(std::string_view table);
+
+// The first "PESEL_BRAK_<n>", n from 1, that `taken` refuses not.
+std::string strFunUnnumberedStudentTable(const std::function<bool(const std::string& table)>& taken);
+
+// The same, free among the tables of the document file (names compared as
+// SQLite compares them, without regard to letter case).
+bool bFunNewUnnumberedStudentTable(TDataStore* DataStore, const TSystemPath& file, std::string& table);
+
 // The value with every single quote doubled, ready to stand between quotes
 // in a statement; the value itself is left alone.
 std::string bFunSqlEscapeValue(std::string_view value);

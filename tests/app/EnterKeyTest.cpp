@@ -304,10 +304,11 @@ TEST_F(EnterKeyTest, EnterConfirmsTheStudentDialog) {
   }
 }
 
-// A student whose number another stored student has (two students without
-// a PESEL number, or a number edited to another student's) is replaced only
-// with consent: the question names the stored student, and Enter at it (its
-// default button) answers "Nie", which keeps both.
+// A student whose number another stored student has (a new student's
+// number, or a number edited to another student's) is replaced only with
+// consent: the question names the stored student, and Enter at it (its
+// default button) answers "Nie", which keeps both. Students without a
+// number are no such case: each has a key of his own.
 TEST_F(EnterKeyTest, EnterAtTheQuestionOfATakenNumberKeepsTheStoredStudent) {
   const std::string question = cp1250("Uczeń o tym numerze PESEL już istnieje, czy chcesz nadpisać dane tego ucznia ?");
   const int asked = MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2;
@@ -317,12 +318,13 @@ TEST_F(EnterKeyTest, EnterAtTheQuestionOfATakenNumberKeepsTheStoredStudent) {
     script.answers.insert(script.answers.begin(), !yesNo ? IDOK : (box.flags & MB_DEFBUTTON2) ? IDNO : IDYES);
   };
   const Rows kowalska = personalRows(cp1250("Kowalska"), cp1250("Anna"), "");
-  open(makeDocumentFile({{"", kowalska}, {"8", personalRows("Nowak", "Jan", "8", cp1250("mężczyzna"))}}));
+  const Rows nowak = personalRows("Nowak", "Jan", "8", cp1250("mężczyzna"));
+  open(makeDocumentFile({{"", kowalska}, {"8", nowak}}));
   ASSERT_EQ(roots().size(), 2u);
 
-  // A new student without a number, typed and confirmed with Enter.
+  // A new student with the second one's number, typed and confirmed with Enter.
   runShown([] { FGlowna->DodajUczniaToolButtonClick(); }, [&](QDialog* d) {
-    for (const QChar letter : QString::fromUtf8("Żak\tEwa\tk")) {
+    for (const QChar letter : QString::fromUtf8("Żak\tEwa\tk\t\t\t\t\t\t8")) {
       if (letter == '\t') {
         press(d, Qt::Key_Tab);
         continue;
@@ -332,25 +334,26 @@ TEST_F(EnterKeyTest, EnterAtTheQuestionOfATakenNumberKeepsTheStoredStudent) {
     press(d, Qt::Key_Return);
     EXPECT_TRUE(d->isVisible()) << "the dialog stays open with what was typed";
     EXPECT_EQ(text(FDaneUcznia->Nazwisko_DATA_EDIT), cp1250("Żak"));
+    EXPECT_EQ(text(FDaneUcznia->NrPesel_DATA_EDIT), "8");
     press(d, Qt::Key_Escape);
   });
-  EXPECT_EQ(script.boxes, (std::vector<TShownBox> {{question + "\nKowalska Anna", "Zapis", asked}})) << shownBoxes();
-  EXPECT_EQ(stored("PESEL"), kowalska);
+  EXPECT_EQ(script.boxes, (std::vector<TShownBox> {{question + "\nNowak Jan", "Zapis", asked}})) << shownBoxes();
+  EXPECT_EQ(stored("PESEL8"), nowak);
 
-  // The second student's number edited away to none, the first's.
+  // The first student, without a number, edited to the second's.
   script.boxes.clear();
-  select(1);  // Nowak Jan
+  select(0);  // Kowalska Anna
   runShown([] { FGlowna->EdytujDaneUczniaToolButtonClick(); }, [&](QDialog* d) {
-    ASSERT_EQ(text(FDaneUcznia->NrPesel_DATA_EDIT), "8");
-    bFunSetText(FDaneUcznia->NrPesel_DATA_EDIT, "");
+    ASSERT_EQ(text(FDaneUcznia->NrPesel_DATA_EDIT), "");
+    bFunSetText(FDaneUcznia->NrPesel_DATA_EDIT, "8");
     press(d, Qt::Key_Return);
     EXPECT_TRUE(d->isVisible());
     press(d, Qt::Key_Escape);
   });
-  EXPECT_EQ(script.boxes, (std::vector<TShownBox> {{question + "\nKowalska Anna", "Zapis", asked}})) << shownBoxes();
+  EXPECT_EQ(script.boxes, (std::vector<TShownBox> {{question + "\nNowak Jan", "Zapis", asked}})) << shownBoxes();
   EXPECT_EQ(tables(), (std::vector<std::string> {"PESEL", "PESEL8"}));
   EXPECT_EQ(stored("PESEL"), kowalska);
-  EXPECT_EQ(stored("PESEL8")[7][2], "Nowak");
+  EXPECT_EQ(stored("PESEL8"), nowak);
 }
 
 // The school template typed and confirmed with Enter is kept; in the

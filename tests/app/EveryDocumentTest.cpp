@@ -114,21 +114,9 @@ TEST_P(EveryDocumentTest, IsMadeOfferedSavedWithTheStudentAndPrinted) {
 
   // "Drukuj wybrane świadectwo" into a PDF file over the whole sheet: every
   // value lands inside its layout rectangle, on its side.
-  sqlExec(settingsFile(), "update `margin` set `Page1X1`=0, `Page1Y1`=0, `Page1X2`=210, `Page1Y2`=297, "
-                          "`Page2X1`=0, `Page2Y1`=0, `Page2X2`=210, `Page2Y2`=297");
-  for (QCheckBox* option : {FGlowna->WykreskujPusteCheckBox, FGlowna->PrintNoDotsCheckBox, FGlowna->cbWordWrap})
-    option->setChecked(false);
   const std::string pdf = dirs.root() + "/wydruk " + reference.className + ".pdf";
   const std::string side2 = dirs.root() + "/wydruk " + reference.className + "_strona2.pdf";
-  script.fileNames = {chosenSystemName(pdf), chosenSystemName(side2)};
-  script.onShowModal = [&](QDialog* dialog) {
-    if (dialog != FDrukuj) return int(mrCancel);
-    FDrukuj->cbRotateSecondPage->setChecked(false);
-    FDrukuj->DrukujButton->click();
-    return FDrukuj->result();
-  };
-  FGlowna->DrukujToolButtonClick();
-  script.onShowModal = nullptr;
+  printSelectedToPdf(pdf, side2);
   std::vector<std::multimap<std::string, TPdfWordBox>> pages = vFunPdfWords(pdf);
   if (fs::exists(side2))
     for (auto& page : vFunPdfWords(side2)) pages.push_back(std::move(page));

@@ -60,6 +60,27 @@ TEST_F(ImportCommandTest, TheStudentsOfTheFileReplaceThoseOfTheWorkingCopy) {
   EXPECT_TRUE(FGlowna->findComponentAs<QAction>("Drukujwybranewiadectwo2")->isEnabled());
 }
 
+// Students written without a PESEL number come in each under a key of the
+// program's own, their number left empty, beside one with a number; the key
+// shows nowhere.
+TEST_F(ImportCommandTest, StudentsWithoutANumberComeInEachUnderAKeyOfItsOwn) {
+  open(makeDocumentFile({{"1", personalRows("Stary", "Uczen", "1")}}));
+  writeSource(tvkJoin({tvkStudent("Żak", "Łucja", ""), tvkStudent("Adamski", "Jan", "6"), tvkStudent("Wójcik", "Ola", "")}));
+  importFromMenu();
+  EXPECT_TRUE(script.boxes.empty()) << shownBoxes();
+  EXPECT_EQ(roots(), (std::vector<std::string> {"Adamski Jan", cp1250("Wójcik Ola"), cp1250("Żak Łucja")}));
+  EXPECT_EQ(tables(), (std::vector<std::string> {"PESEL6", "PESEL_BRAK_1", "PESEL_BRAK_2"}));
+  // The progress window showed the last student as one without a number.
+  EXPECT_EQ(strFunGetText(FSQLImport->InfoLabel), cp1250("importuje świadectwa dla PESEL"));
+  for (const char* table : {"PESEL_BRAK_1", "PESEL_BRAK_2"})
+    EXPECT_EQ(sqlRows(tmp(), std::string("select value from `") + table + "` where comp_name='NrPesel_DATA_EDIT'"),
+              (Rows {{""}}))
+        << table;
+  select(2);
+  EXPECT_EQ(text(FDaneUcznia->Nazwisko_DATA_EDIT), cp1250("Żak"));
+  EXPECT_EQ(text(FDaneUcznia->NrPesel_DATA_EDIT), "");
+}
+
 TEST_F(ImportCommandTest, AFailedImportKeepsTheWorkingCopyAndTheTreeAndSaysWhy) {
   open(makeDocumentFile({{"1", personalRows("Stary", "Uczen", "1")}}));
   select(0, 0);

@@ -35,15 +35,6 @@
 
 namespace {
 
-// Keys typed into the window, as the keyboard gives them (Polish letters too).
-void type(QWidget* window, const QString& text) {
-  for (const QChar c : text) {
-    const char16_t u = c.toUpper().unicode();
-    const auto key = u < 128 ? Qt::Key(u) : Qt::Key_unknown;
-    QTest::sendKeyEvent(QTest::Click, window->windowHandle(), key, QString(c), Qt::NoModifier);
-  }
-}
-
 std::string focusName() {
   QWidget* focused = QApplication::focusWidget();
   return focused ? focused->objectName().toStdString() : std::string("(nothing)");

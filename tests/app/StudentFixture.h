@@ -4,10 +4,12 @@
 #include "support/FormReference.h"
 
 #include "app/DaneUczniaUnit.h"
+#include "render/Drukowanie.h"
 #include "store/SqlText.h"
 #include "toolkit/Components.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
@@ -30,6 +32,15 @@ inline void showActive(QWidget* window) {
 // A key pressed into the window (which hands it to its focused control).
 inline void press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int times = 1) {
   for (int i = 0; i < times; ++i) QTest::keyClick(window->windowHandle(), key, modifiers);
+}
+
+// Keys typed into the window, as the keyboard gives them (Polish letters too).
+inline void type(QWidget* window, const QString& text) {
+  for (const QChar c : text) {
+    const char16_t u = c.toUpper().unicode();
+    const auto key = u < 128 ? Qt::Key(u) : Qt::Key_unknown;
+    QTest::sendKeyEvent(QTest::Click, window->windowHandle(), key, QString(c), Qt::NoModifier);
+  }
 }
 
 // Brings the pages holding a control to the front, so it can take the focus.
@@ -111,6 +122,25 @@ class StudentTest : public AppTest {
       return FDaneUcznia->result();
     };
     FGlowna->DodajUczniaToolButtonClick();
+    script.onShowModal = nullptr;
+  }
+
+  // "Drukuj wybrane świadectwo" of the selected document into PDF files
+  // (side 1, and side 2 when printed as a second job) over the whole sheet,
+  // with no option of the toolbar set, the second side not turned.
+  void printSelectedToPdf(const std::string& pdf, const std::string& side2) {
+    sqlExec(settingsFile(), "update `margin` set `Page1X1`=0, `Page1Y1`=0, `Page1X2`=210, `Page1Y2`=297, "
+                            "`Page2X1`=0, `Page2Y1`=0, `Page2X2`=210, `Page2Y2`=297");
+    for (QCheckBox* option : {FGlowna->WykreskujPusteCheckBox, FGlowna->PrintNoDotsCheckBox, FGlowna->cbWordWrap})
+      option->setChecked(false);
+    script.fileNames = {chosenSystemName(pdf), chosenSystemName(side2)};
+    script.onShowModal = [&](QDialog* dialog) {
+      if (dialog != FDrukuj) return int(mrCancel);
+      FDrukuj->cbRotateSecondPage->setChecked(false);
+      FDrukuj->DrukujButton->click();
+      return FDrukuj->result();
+    };
+    FGlowna->DrukujToolButtonClick();
     script.onShowModal = nullptr;
   }
 

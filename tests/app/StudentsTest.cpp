@@ -309,7 +309,7 @@ TEST_F(StudentTest, TheDialogChecksItsFieldsInOrder) {
       {"Nowak", "Jan", 1, "ąę", "Numer PESEL nie jest prawidłowy lub zawiera nie dozwolone znaki"},
       {"Nowak", "Jan", 1, "12 3", "Numer PESEL nie jest prawidłowy lub zawiera nie dozwolone znaki"},
       {"Nowak", "Jan", 1, "90010112345AbZ", nullptr},
-      {"Nowak", "Jan", 0, "", nullptr},  // no number at all: the table is "PESEL"
+      {"Nowak", "Jan", 0, "", nullptr},  // no number at all: a key of the program's own
   };
   FDaneUcznia->bEditMode = false;
   for (const Case& c : cases) {
@@ -328,7 +328,8 @@ TEST_F(StudentTest, TheDialogChecksItsFieldsInOrder) {
       EXPECT_TRUE(script.boxes.empty()) << c.pesel;
       EXPECT_EQ(FDaneUcznia->result(), mrOk);
       const std::vector<std::string> all = tables();
-      EXPECT_NE(std::find(all.begin(), all.end(), "PESEL" + std::string(c.pesel)), all.end());
+      const std::string table = *c.pesel ? "PESEL" + std::string(c.pesel) : "PESEL_BRAK_1";
+      EXPECT_NE(std::find(all.begin(), all.end(), table), all.end()) << table;
     }
   }
 }

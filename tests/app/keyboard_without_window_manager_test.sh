@@ -110,7 +110,8 @@ title=$(xdotool getwindowname "$(main_window)")
 wait_for has_keyboard "$title" ||
   fail "the main window did not get the keyboard; it is with: '$(focused_name)' ($(xdotool getwindowfocus 2>&1))"
 
-# Uczniowie > Dodaj nowego ucznia, from the keyboard alone.
+# Uczniowie > Dodaj nowego ucznia, from the keyboard alone (no PESEL number:
+# the student gets a key of the program's own).
 xdotool key --clearmodifiers alt+u Return
 wait_for has_keyboard "Dane ucznia" || fail "Alt+U and Enter opened no student dialog with the keyboard"
 xdotool type --delay 40 "Żółć"
@@ -123,7 +124,7 @@ stored() {
   kill -0 "$running" 2>/dev/null || fail "the program ended"
   [ -f "$user_data/data_tmp.tmp" ] &&
     sqlite3 "$user_data/data_tmp.tmp" \
-      "select comp_name || '=' || hex(value) from PESEL where comp_name in ('Nazwisko_DATA_EDIT', 'Imie_DATA_EDIT')
+      "select comp_name || '=' || hex(value) from PESEL_BRAK_1 where comp_name in ('Nazwisko_DATA_EDIT', 'Imie_DATA_EDIT')
        order by comp_name" >"$root/stored.txt" 2>/dev/null &&
     [ "$(wc -l <"$root/stored.txt")" -eq 2 ]
 }

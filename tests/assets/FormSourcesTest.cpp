@@ -133,6 +133,8 @@ TEST_F(FormSourcesTest, AFaultyDescriptionStopsTheBuildWithItsFileAndLine) {
       {kHead + kFields + "personal ZMIENNA_A_STR1_DATA_EDIT\n", kLayout, "",
        "X.form:7: error: personal FIELD needs what it is made of"},
       {kHead + kFields + "personal ZMIENNA_A_STR1_DATA_EDIT @pesel(0)\n", kLayout, "", "@pesel(N) counts from 1"},
+      {kHead + kFields + "personal ZMIENNA_A_STR1_DATA_EDIT @year(Wiek_DATA_EDIT)\n", kLayout, "",
+       "X.form:7: error: the student-data dialog has no \"Wiek_DATA_EDIT\""},
       // Panel components the code looks up by name.
       {kHead + kFields + "template ZMIENNA_SzkolaWE_DATA_EDIT ZMIENNA_A_STR1_DATA_EDIT fill\n", kLayout, "",
        "X.form:1: error: TFX fills fields from the school template: it needs the button LoadSchoolDataButton"},
@@ -306,6 +308,7 @@ TEST_F(FormSourcesTest, TokensChainsOfTwinsAndCertificateItems) {
       {kHead + kFields + "personal ZMIENNA_A_STR1_DATA_EDIT \"a\" @ending(,a\n", "",
        "X.form:7: error: \"@ending(,a\" lacks its closing \")\""},
       {kHead + kFields + "personal ZMIENNA_A_STR1_DATA_EDIT @ending(a)\n", "", "X.form:7: error: @ending(male,female) expected"},
+      {kHead + kFields + "personal ZMIENNA_A_STR1_DATA_EDIT @year()\n", "", "X.form:7: error: @year(component) expected"},
       {kHead + kFields + "personal ZMIENNA_A_STR1_DATA_EDIT @plec\n", "", "X.form:7: error: unknown \"@plec\""},
       {kHead + kFields + "edit ZMIENNA_C_STR1_DATA_EDIT noprint bold at=1,1,5,5\n", "", "X.form:7: error: a edit takes no \"bold\""},
       // A certificate that fills a page says which item of its list it is.

@@ -714,6 +714,24 @@ TEST_F(RecordSheetForms, TheEndingsFollowTheSexWrittenExactly) {
   }
 }
 
+// The title pages print "r." after the year of birth themselves: the year
+// the student-data dialog holds (its list offers "2001 r.") goes there
+// without its own "r.", however it was typed; a year without one, and any
+// other text, as it is.
+TEST_F(RecordSheetForms, TheTitlePagesTakeTheYearOfBirthWithoutItsMark) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2001 r.", "2001"}, {"2001r.", "2001"}, {"2001 r", "2001"},   {"2001 R. ", "2001"},
+      {"2001", "2001"},    {"", ""},           {"ok. 2001", "ok. 2001"}, {"Piotr.", "Piotr."}, {"r.", "r."}};
+  for (const auto& [typed, shown] : cases) {
+    setStudent("Anna", "Lis", "kobieta", "1");
+    student.set("UrodzonyRok_DATA_COMBOBOX", typed);
+    for (TDocumentForm* page : {static_cast<TDocumentForm*>(&main), static_cast<TDocumentForm*>(&b)}) {
+      page->vFunFormDataFromList({});
+      EXPECT_EQ(text(*page, "ZMIENNA_UrodzonyRok_DATA_EDIT"), shown) << page->Identity.className << " \"" << typed << "\"";
+    }
+  }
+}
+
 TEST_F(RecordSheetForms, LoadingPutsTheStudentsDataOverTheStoredRows) {
   setStudent("Jan", "", "mężczyzna", "85010112345");
   const std::string tag = b.Identity.tag;
@@ -723,7 +741,7 @@ TEST_F(RecordSheetForms, LoadingPutsTheStudentsDataOverTheStoredRows) {
                           row(tag, "ZMIENNA_DoKlasy_DATA_EDIT", "drugiej")});
   EXPECT_EQ(text(b, "ZMIENNA_ImieNazwisko_DATA_EDIT"), "Jan ");  // the blank stays
   EXPECT_EQ(text(b, "ZMIENNA_UrodzonyDnia_DATA_EDIT"), "3 maja");
-  EXPECT_EQ(text(b, "ZMIENNA_UrodzonyRok_DATA_EDIT"), "2001 r.");
+  EXPECT_EQ(text(b, "ZMIENNA_UrodzonyRok_DATA_EDIT"), "2001");  // the blank prints its own "r."
   EXPECT_EQ(text(b, "ZMIENNA_UrodzonyMiasto_DATA_EDIT"), "Gdańsk");
   EXPECT_EQ(text(b, "ZMIENNA_DoKlasy_DATA_EDIT"), "drugiej");
   // The personal fields are read-only on screen; the birth town is typed.
@@ -890,7 +908,7 @@ TEST_F(RecordSheetForms, SavedRowsComeBackOnTheNextLoad) {
     if (form != &sheet) {
       personal.insert({{"ZMIENNA_UrodzonyA_DATA_EDIT", "y"}, {"ZMIENNA_PrzyjetyA_DATA_EDIT", "y"},
                        {"ZMIENNA_WpisanyA_DATA_EDIT", "y"}, {"ZMIENNA_UrodzonyDnia_DATA_EDIT", "3 maja"},
-                       {"ZMIENNA_UrodzonyRok_DATA_EDIT", "2001 r."}});
+                       {"ZMIENNA_UrodzonyRok_DATA_EDIT", "2001"}});
       for (int k = 1; k <= 11; ++k) personal[peselBox(k)] = std::string(1, "85010112345"[k - 1]);
     }
     for (const auto& [name, value] : after) {

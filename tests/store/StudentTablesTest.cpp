@@ -65,6 +65,36 @@ TEST(SqlEscapeValue, DoublesEveryQuoteIntoANewText) {
   for (const auto& [in, out] : cases) EXPECT_EQ(bFunSqlEscapeValue(in), out) << in;
 }
 
+// A student without a PESEL number gets the first key of the program's own
+// that no table of the file has, whatever the letter case of its tables; a
+// typed number never makes such a name.
+TEST_F(StudentTablesTest, AStudentWithoutANumberGetsAKeyNoTableHas) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> tables;
+    std::string key;
+  };
+  const Case cases[] = {
+      {"an empty file", {}, "PESEL_BRAK_1"},
+      {"an earlier version's student without a number, and numbered ones", {"PESEL", "PESEL1", "PESEL85010112345"},
+       "PESEL_BRAK_1"},
+      {"keys taken, one in small letters", {"PESEL_BRAK_1", "pesel_brak_2", "PESEL_BRAK_4"}, "PESEL_BRAK_3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& t : sqlRows(file, "select name from sqlite_master where type='table'"))
+      sqlExec(file, "drop table `" + t[0] + "`;");
+    for (const std::string& t : c.tables) sqlExec(file, "create table `" + t + "`( id TEXT, comp_name TEXT, value TEXT );");
+    std::string key;
+    ASSERT_TRUE(bFunNewUnnumberedStudentTable(&ds, file, key)) << ds.ErrorStream.str();
+    EXPECT_EQ(key, c.key);
+    EXPECT_TRUE(bFunIsUnnumberedStudentTable(key));
+  }
+  const std::pair<const char*, bool> names[] = {{"PESEL", true},          {"PESEL_BRAK_12", true}, {"PESEL85010112345", false},
+                                                {"PESELBRAK1", false},    {"PESEL_BRAK_", false},  {"PESEL_BRAK_1x", false}};
+  for (const auto& [name, unnumbered] : names) EXPECT_EQ(bFunIsUnnumberedStudentTable(name), unnumbered) << name;
+}
+
 TEST_F(StudentTablesTest, CheckIsStudentExists) {
   sqlExec(file, "create table `PESEL90010112345`( id TEXT, comp_name TEXT, value TEXT )");
   EXPECT_EQ(iFunCheckIsStudentExists(&ds, file, "PESEL90010112345", false), 1);

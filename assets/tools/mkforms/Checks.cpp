@@ -158,7 +158,7 @@ std::vector<Checked> check(const Form& form, const Lists& lists, Layouts& cache,
                                    [&](const Component& c) { return c.name == p.field && isValueKind(c.kind); });
     if (!field) fail(p.where, "\"" + p.field + "\" is no value field of the form");
     for (const PersonalToken& t : p.tokens)
-      if (t.kind == PersonalToken::Component && !isStudentDataField(t.text))
+      if ((t.kind == PersonalToken::Component || t.kind == PersonalToken::Year) && !isStudentDataField(t.text))
         fail(p.where, "the student-data dialog has no \"" + t.text + "\"");
   });
   for (const SheetStep& step : form.sheetSteps) attempt([&] {

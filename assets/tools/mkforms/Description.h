@@ -125,9 +125,9 @@ struct Side {
 };
 
 // One piece of a personal field: a text, a component of the student-data
-// dialog, @ending(male,female) or @pesel(N).
+// dialog, @year(component), @ending(male,female) or @pesel(N).
 struct PersonalToken {
-  enum Kind { Literal, Component, Ending, Pesel } kind = Literal;
+  enum Kind { Literal, Component, Year, Ending, Pesel } kind = Literal;
   std::string text, female;
   int index = 0;
 };

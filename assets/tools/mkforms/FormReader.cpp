@@ -20,8 +20,8 @@ struct FlagWord {
 constexpr FlagWord kFlagWords[] = {TARVEK_SPEC_FLAGS(TARVEK_SPEC_FLAG_WORD)};
 #undef TARVEK_SPEC_FLAG_WORD
 
-// @ending(male,female) or @pesel(N); any other word is a component of the
-// student-data dialog.
+// @year(component), @ending(male,female) or @pesel(N); any other word is a
+// component of the student-data dialog.
 PersonalToken personalToken(const Word& w, const std::string& where) {
   PersonalToken t;
   const std::string& v = w.value;
@@ -30,8 +30,9 @@ PersonalToken personalToken(const Word& w, const std::string& where) {
     return t;
   }
   if (!w.key.empty()) fail(where, "unknown word \"" + w.key + "=\" in a personal field");
-  const bool ending = v.rfind("@ending(", 0) == 0, pesel = v.rfind("@pesel(", 0) == 0;
-  if ((ending || pesel) && v.back() != ')')
+  const bool ending = v.rfind("@ending(", 0) == 0, pesel = v.rfind("@pesel(", 0) == 0,
+             year = v.rfind("@year(", 0) == 0;
+  if ((ending || pesel || year) && v.back() != ')')
     fail(where, "\"" + v + "\" lacks its closing \")\"");
   if (ending) {
     const std::string inner = v.substr(8, v.size() - 9);
@@ -45,8 +46,12 @@ PersonalToken personalToken(const Word& w, const std::string& where) {
     t.kind = PersonalToken::Pesel;
     t.index = wholeNumber(v.substr(7, v.size() - 8), where);
     if (t.index < 1) fail(where, "@pesel(N) counts from 1");
+  } else if (year) {
+    t.kind = PersonalToken::Year;
+    t.text = v.substr(6, v.size() - 7);
+    if (t.text.empty()) fail(where, "@year(component) expected");
   } else if (!v.empty() && v[0] == '@') {
-    fail(where, "unknown \"" + v + "\": @ending(male,female) or @pesel(N) expected");
+    fail(where, "unknown \"" + v + "\": @year(component), @ending(male,female) or @pesel(N) expected");
   } else {
     t.kind = PersonalToken::Component;
     t.text = v;

@@ -114,6 +114,7 @@ std::string tablesText(const std::vector<Resolved>& forms) {
           case PersonalToken::Component:
             t << "{TPersonalToken::Component, " << lit(token.text) << ", nullptr, 0}, ";
             break;
+          case PersonalToken::Year: t << "{TPersonalToken::Year, " << lit(token.text) << ", nullptr, 0}, "; break;
           case PersonalToken::Ending:
             t << "{TPersonalToken::Ending, " << lit(token.text) << ", " << lit(token.female) << ", 0}, ";
             break;
