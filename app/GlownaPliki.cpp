@@ -7,6 +7,7 @@
 // only inside a message.
 #include <algorithm>
 #include <cerrno>
+#include <regex>
 
 #include <QAction>
 #include <QToolButton>
@@ -82,15 +83,10 @@ TSystemPath freeNameBeside(const TSystemPath& file) {
   std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
   const std::string ending = stem.size() == name.size() ? "" : name.substr(stem.size());
   int number = 2;
-  if (const std::size_t open = stem.rfind(" ("); open != std::string::npos && stem.back() == ')' &&
-                                                 open + 3 <= stem.size() &&
-                                                 std::all_of(stem.begin() + static_cast<std::ptrdiff_t>(open) + 2,
-                                                             stem.end() - 1, [](char c) { return c >= '0' && c <= '9'; })) {
-    const std::string digits = stem.substr(open + 2, stem.size() - open - 3);
-    if (digits.size() < 9) {
-      number = std::stoi(digits) + 1;
-      stem.resize(open);
-    }
+  static const std::regex numbered(R"((.*) \(([0-9]{1,8})\))");
+  if (std::smatch parts; std::regex_match(stem, parts, numbered)) {
+    number = std::stoi(parts[2]) + 1;
+    stem = parts[1];
   }
   for (;; ++number) {
     const TSystemPath candidate = file.folder() / (stem + " (" + std::to_string(number) + ")" + ending);

@@ -108,7 +108,8 @@ bool docfiles::bFunSaveDocument(const std::string& workingCopy, const std::strin
     // else's file that others may read or write more is not written into,
     // unless it is that very document (its owner chose who may write it).
     const mode_t mode = st.st_mode & 0777;
-    if (st.st_uid != ::geteuid() && !isItsSource(workingCopy, st) && noMoreOpenThanItsSource(workingCopy, mode) != mode) {
+    if (st.st_uid != ::geteuid() && !isItsSource(workingCopy, st) &&
+        noMoreOpenThanItsSource(workingCopy, mode) != mode) {
       why.moreOpenThanSource = true;
       return false;
     }

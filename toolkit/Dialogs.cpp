@@ -162,7 +162,9 @@ int TScriptedDialogs::answerBox(const TShownBox& box) {
     answer = answers.front();
     answers.erase(answers.begin());
   }
-  return answer == IDPRESSENTER ? iFunEnterAnswer(box.flags) : answer == IDPRESSESCAPE ? iFunEscapeAnswer(box.flags) : answer;
+  if (answer == IDPRESSENTER) return iFunEnterAnswer(box.flags);
+  if (answer == IDPRESSESCAPE) return iFunEscapeAnswer(box.flags);
+  return answer;
 }
 
 TBusyCursor::TBusyCursor() {

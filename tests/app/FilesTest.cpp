@@ -190,7 +190,8 @@ TEST_F(FilesTest, NewDocumentAsksToSaveAndACancelledSaveResetsNothing) {
   script.answers = {IDYES};
   script.fileNames = {std::nullopt};
   FGlowna->NowyPlikToolButtonClick();
-  EXPECT_EQ(script.boxes[0], (TShownBox {cp1250("Czy chcesz zapisać zmiany ?"), "Edycja", MB_YESNOCANCEL | MB_ICONQUESTION}));
+  EXPECT_EQ(script.boxes[0],
+            (TShownBox {cp1250("Czy chcesz zapisać zmiany ?"), "Edycja", MB_YESNOCANCEL | MB_ICONQUESTION}));
   EXPECT_EQ(FGlowna->TreeView->topLevelItemCount(), 1);
   EXPECT_TRUE(fs::exists(u(tmp())));
 

@@ -681,5 +681,7 @@ TEST_F(KeyboardTest, LeavingAWindowWithEscapeOrAnulujLeavesNothingToSave) {
   script.boxes.clear();
   script.answers = {IDNO, IDNO};
   FGlowna->close();
-  EXPECT_EQ(script.boxes, (std::vector<TShownBox> {{cp1250("Czy chcesz zapisać zmiany ?"), "Edycja", MB_YESNOCANCEL | MB_ICONQUESTION}, exitQuestion}));
+  EXPECT_EQ(script.boxes,
+            (std::vector<TShownBox> {
+                {cp1250("Czy chcesz zapisać zmiany ?"), "Edycja", MB_YESNOCANCEL | MB_ICONQUESTION}, exitQuestion}));
 }
