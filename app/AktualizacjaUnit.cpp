@@ -137,7 +137,7 @@ void TFAktualizacja::vFunWynikSprawdzenia(bool silent, std::optional<update::TVe
   const std::string versions = cp1250("Aktualna wersja programu to: ") + running + "\n" +
                                cp1250("Wersja dostępna na serwerze to: ") + server + "\n\n";
   if (!update::bFunNewerVersion(*offered, programVersion())) {
-    if (!silent) MessageBox(versions + cp1250("Brak nowej wersji do pobrania."), "", MB_OK);
+    if (!silent) MessageBox(versions + cp1250("Brak nowej wersji do pobrania."), "Aktualizacja", MB_OK);
     return;
   }
   // Another check is offering a version already.

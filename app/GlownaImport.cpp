@@ -11,8 +11,7 @@ void TFGlowna::vFunConnectImportCommand() { vFunOnClick(actionNamed("Importuj1")
 void TFGlowna::Importuj1Click() {
   // The import replaces the working copy: changes the user wants kept are
   // saved first, and a failed or cancelled save stops the import.
-  if (bDataModified && MessageBox(cp1250("Czy chcesz zapisać zmiany ?"), "", MB_YESNO) == IDYES && !Zapisz1Click())
-    return;
+  if (!bFunZapytajOZmiany()) return;
   OpenDialog->Filter = "Tarvek(*.tvk)|*.tvk";
   OpenDialog->Title = "Import danych";
   if (!OpenDialog->Execute()) return;

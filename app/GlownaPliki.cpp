@@ -7,6 +7,7 @@
 // only inside a message.
 #include <algorithm>
 #include <cerrno>
+#include <regex>
 
 #include <QAction>
 #include <QToolButton>
@@ -56,9 +57,13 @@ bool saveInto(TDataStore& DataStore, const std::string& fun, const TSystemPath& 
   TOpenedFile saved;
   // A working copy that is not this session's is refused before the file is
   // looked at: it is never written into one, whatever the file.
-  if (!bFunSessionsWorkingCopyAt(workingCopy(DataStore).bytes(), why) ||
-      !bFunSaveDocument(workingCopy(DataStore), file, why, expected, &saved, replaceChanged))
+  if (!bFunSessionsWorkingCopyAt(workingCopy(DataStore).bytes(), why)) return false;
+  if (!bFunSaveDocument(workingCopy(DataStore), file, why, expected, &saved, replaceChanged)) {
+    // Someone else's file is named with its owner and what would let the
+    // user save.
+    why.vFunNameOwnerOf(file.bytes());
     return false;
+  }
   bFunRecordOpenedFile(workingCopy(DataStore), saved);
   if (why.notConfirmed)
     report(DataStore, fun,
@@ -68,6 +73,34 @@ bool saveInto(TDataStore& DataStore, const std::string& fun, const TSystemPath& 
                codeLines(why),
            "Zapisz", MB_OK | MB_ICONWARNING);
   return true;
+}
+
+// The question about a file that changed since it was opened or saved
+// here, up to its "?"; whoever asks adds what the answers do.
+std::string changedFileQuestion(const TSystemPath& file) {
+  return cp1250("Plik:\n") + shown(file) +
+         cp1250("\nzmienił się od chwili, gdy został tu otwarty lub ostatnio zapisany (na przykład zapisał go inny "
+                "użytkownik). Jeśli go zastąpisz, tamte zmiany zostaną utracone.\n\nCzy chcesz zastąpić ten plik "
+                "swoimi danymi ?");
+}
+
+// A name beside `file` that no file has: "klasa 1b (2).sqtvk", "(3)", ...
+// (a name that has such a number already counts on from it).
+TSystemPath freeNameBeside(const TSystemPath& file) {
+  const std::string name = file.name();
+  const std::size_t dot = name.rfind('.');
+  std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+  const std::string ending = stem.size() == name.size() ? "" : name.substr(stem.size());
+  int number = 2;
+  static const std::regex numbered(R"((.*) \(([0-9]{1,8})\))");
+  if (std::smatch parts; std::regex_match(stem, parts, numbered)) {
+    number = std::stoi(parts[2]) + 1;
+    stem = parts[1];
+  }
+  for (;; ++number) {
+    const TSystemPath candidate = file.folder() / (stem + " (" + std::to_string(number) + ")" + ending);
+    if (!platform::native::exists(candidate.bytes())) return candidate;
+  }
 }
 
 // Another program holds the document: said at once, with what to do.
@@ -180,14 +213,11 @@ bool TFGlowna::bFunZapiszIstniejacyPlikSwiadectw() {
     // Someone else saved it (or another file took its name) since it was
     // opened or saved here: nothing was written, and nothing is overwritten
     // unless the user says so.
-    const int answer = MessageBox(
-        cp1250("Plik:\n") + shown(file) +
-            cp1250("\nzmienił się od chwili, gdy został tu otwarty lub ostatnio zapisany (na przykład zapisał go inny "
-                   "użytkownik). Jeśli go zastąpisz, tamte zmiany zostaną utracone.\n\nCzy chcesz zastąpić ten plik "
-                   "swoimi danymi ?\n\nTak - zastąp plik.\nNie - zapisz dane w innym pliku (\"Zapisz jako\").\n"
-                   "Anuluj - nie zapisuj teraz."),
-        "Zapisz", MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON2);
-    if (answer == IDNO) return bFunZapiszNowyPlikSwiadectw();
+    const int answer = MessageBox(changedFileQuestion(file) +
+                                      cp1250("\n\nTak - zastąp plik.\nNie - zapisz dane w innym pliku (\"Zapisz "
+                                             "jako\").\nAnuluj - nie zapisuj teraz."),
+                                  "Zapisz", MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON2);
+    if (answer == IDNO) return bFunZapiszNowyPlikSwiadectw(file);
     if (answer != IDYES) return false;
     why = TFileFailure();
     // Replaced as the user chose, but only where the name led when it was
@@ -207,30 +237,50 @@ bool TFGlowna::bFunZapiszIstniejacyPlikSwiadectw() {
   return false;
 }
 
-bool TFGlowna::bFunZapiszNowyPlikSwiadectw() {
+bool TFGlowna::bFunZapiszNowyPlikSwiadectw(const TSystemPath& changed) {
   const std::string fun = "bFunZapiszNowyPlikSwiadectw()";
   const std::string header = "Funkcja: vFunZapiszNowyPlikSwiadectw()\n\n";
   SaveDialog->Title = "Zapisz";
   SaveDialog->Filter = kFilter;
   SaveDialog->DefaultExt = "sqtvk";
   // The open document's own name in its folder; a new one is "nowy" in the
-  // folder of the documents chosen last.
-  if (const TSystemPath open = strFunOtwartyPlik(); !open.empty())
+  // folder of the documents chosen last. After a file that changed since it
+  // was opened, a free name beside it: Enter never leads back to that file.
+  if (!changed.empty())
+    SaveDialog->Propose(freeNameBeside(changed));
+  else if (const TSystemPath open = strFunOtwartyPlik(); !open.empty())
     SaveDialog->Propose(open);
   else
     SaveDialog->FileName = "nowy";
   if (!SaveDialog->Execute()) return false;
   const TSystemPath file = SaveDialog->Path;
-  const bool exists = platform::native::exists(file.bytes());
-  if (exists && MessageBox(cp1250("Wybrany plik już istnieje.\nCzy chcesz zastąpić istniejący plik ?"), "Zapisz",
-                           MB_YESNO | MB_ICONQUESTION) != IDYES)
-    return false;
   const TSystemPath tmp = workingCopy(DataStore);
+  const bool exists = platform::native::exists(file.bytes());
+  // The file the working copy was read from or last saved to is written
+  // only while it is still that file, unless the user chose to replace it
+  // knowing it changed.
+  TOpenedFile opened;
+  const bool openDocument = exists && bFunOpenedFileOf(tmp, opened) && opened.path == file.bytes();
+  bool replaceChanged = openDocument && bFunChangedSince(file, opened);
+  // Replacing a file is never the answer Enter or Escape gives.
+  if (exists && MessageBox(replaceChanged ? changedFileQuestion(file)
+                                          : cp1250("Wybrany plik już istnieje.\nCzy chcesz zastąpić istniejący plik ?"),
+                           "Zapisz",
+                           MB_YESNO | (replaceChanged ? MB_ICONWARNING : MB_ICONQUESTION) | MB_DEFBUTTON2) != IDYES)
+    return false;
   // A new document that has no student yet is saved as an empty database
   // (the save makes the working copy as one).
   vFunDokonczPrzerwanyZapis();
   TFileFailure why;
-  if (saveInto(DataStore, fun, file, why)) {
+  bool saved = saveInto(DataStore, fun, file, why, openDocument ? &opened : nullptr, replaceChanged);
+  if (!saved && why.changedSinceOpened && !replaceChanged) {
+    // Saved by someone else while the question was open.
+    if (MessageBox(changedFileQuestion(file), "Zapisz", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES)
+      return false;
+    why = TFileFailure();
+    saved = saveInto(DataStore, fun, file, why, &opened, true);
+  }
+  if (saved) {
     StatusBar->setSimplePath(file);
     return true;
   }
@@ -321,8 +371,9 @@ void TFGlowna::vFunPrzywrocDaneSesji() {
   int tables = 0;
   TFileFailure why;
   if (!bFunHoldsItsFile(tmp) && bFunCheckDocument(tmp, tables, why) && tables > 0 &&
+      // "Nie" deletes them: Escape and closing the box take them back.
       MessageBox(cp1250("Znaleziono niezapisane dane z poprzedniej sesji programu. Czy chcesz je przywrócić ?"),
-                 cp1250("Przywracanie danych"), MB_YESNO | MB_ICONQUESTION) == IDYES) {
+                 cp1250("Przywracanie danych"), MB_YESNO | MB_ICONQUESTION | MB_YESKEEPS) == IDYES) {
     // The data come back with the file they belong to; "Zapisz" writes
     // there only while it is still the file they were read from or saved to.
     TOpenedFile belongs;
@@ -350,21 +401,23 @@ void TFGlowna::vFunSprawdzMiejsceNaDysku() {
          "Uwaga", MB_OK | MB_ICONWARNING);
 }
 
-void TFGlowna::NowyPlikToolButtonClick() {
-  if (bDataModified &&
-      MessageBox(cp1250("Czy chcesz zapisać zmiany ?"), "Edycja", MB_YESNO | MB_ICONQUESTION) == IDYES) {
-    const bool saved = platform::native::exists(strFunOtwartyPlik().bytes()) ? bFunZapiszIstniejacyPlikSwiadectw()
-                                                                     : bFunZapiszNowyPlikSwiadectw();
-    if (!saved) return;
+bool TFGlowna::bFunZapytajOZmiany() {
+  if (!bDataModified) return true;
+  switch (MessageBox(cp1250("Czy chcesz zapisać zmiany ?"), "Edycja", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES: return Zapisz1Click();  // a failed or cancelled save keeps the work too
+    case IDNO: return true;
+    default: return false;
   }
-  vFunNowyPlikSwiadectw();
+}
+
+void TFGlowna::NowyPlikToolButtonClick() {
+  if (bFunZapytajOZmiany()) vFunNowyPlikSwiadectw();
 }
 
 void TFGlowna::OtworzPlikToolButtonClick() {
   // Changes that the user wants kept are saved first; when that save fails
   // or is cancelled the open stops and the working copy stays.
-  if (bDataModified && MessageBox(cp1250("Czy chcesz zapisać zmiany ?"), "", MB_YESNO) == IDYES && !Zapisz1Click())
-    return;
+  if (!bFunZapytajOZmiany()) return;
   OpenDialog->Filter = kFilter;
   OpenDialog->Title = "Wczytaj plik";
   if (!OpenDialog->Execute()) return;

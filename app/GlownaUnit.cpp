@@ -336,7 +336,7 @@ void TFGlowna::vFunInicjalizacja() {
   if (bFunSqlGetSettingsValue(&DataStore, "import_alert", importAlert) && importAlert != 0) {
     MessageBox(cp1250("UWAGA !!!\n\nNastąpiła zmiana w plikach przechowujących dane. Stare pliki można wczytać "
                       "poprzez funkcję import w menu plik."),
-               "", MB_OK | MB_ICONWARNING);
+               "Uwaga", MB_OK | MB_ICONWARNING);
     bFunSqlSettingWriteValue(&DataStore, "import_alert", 0);
   }
   // 5. The option check boxes; a failed read leaves the design state.
@@ -377,9 +377,9 @@ void TFGlowna::FormClose(TCloseAction& Action) {
     return;
   }
   // Work the user wants kept is saved before the program ends; a save that
-  // fails or is cancelled keeps the program open with the work, so that it
-  // can still be saved elsewhere ("Zapisz jako").
-  if (bDataModified && MessageBox(cp1250("Czy chcesz zapisać zmiany ?"), "", MB_YESNO) == IDYES && !Zapisz1Click()) {
+  // fails or is cancelled, and "Anuluj" (or Escape), keep the program open
+  // with the work, so that it can still be saved elsewhere ("Zapisz jako").
+  if (!bFunZapytajOZmiany()) {
     Action = TCloseAction::caNone;
     return;
   }

@@ -163,8 +163,17 @@ class TFGlowna : public TForm {
   // ---- Document files (GlownaPliki.cpp) ---------------------------------
   bool bFunWczytajPlikSwiadectw(const TSystemPath& path);
   bool bFunZapiszIstniejacyPlikSwiadectw();
-  bool bFunZapiszNowyPlikSwiadectw();
+  // "Zapisz jako"; after a save refused because `changed` (the open
+  // document) changed since it was opened, the dialog proposes a free name
+  // beside it, never that file.
+  bool bFunZapiszNowyPlikSwiadectw(const TSystemPath& changed = {});
   void vFunNowyPlikSwiadectw();
+  // Before a command drops the working copy (new file, open, import, the
+  // end of the program): with unsaved changes asks "Czy chcesz zapisać
+  // zmiany ?" with Tak, Nie and Anuluj. True when the command may go on:
+  // nothing unsaved, "Nie", or "Tak" and the save went through. "Anuluj",
+  // Escape and closing the box stop the command with the work as it was.
+  bool bFunZapytajOZmiany();
   // Start-up: a working copy that a run which did not end normally left
   // behind is offered back as an unsaved document; refused (or unreadable),
   // it is deleted.

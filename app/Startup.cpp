@@ -201,9 +201,7 @@ void vFunOtworzPlikZLiniiPolecen(const TSystemPath& arguments) {
   const bool isFile = missing != ENOENT && missing != ENOTDIR && missing != EISDIR;
   // Unsaved data taken back at start-up is offered for saving before the
   // file takes its place; a save that does not happen keeps it open.
-  if (isFile && FGlowna->bDataModified &&
-      MessageBox(cp1250("Czy chcesz zapisać zmiany ?"), "", MB_YESNO) == IDYES && !FGlowna->Zapisz1Click())
-    return;
+  if (isFile && !FGlowna->bFunZapytajOZmiany()) return;
   // A name relative to the folder the program was started in is kept whole,
   // so the status bar and the file dialogs know the document's folder.
   std::error_code ec;

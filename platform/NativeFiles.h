@@ -154,6 +154,11 @@ long long freeBytes(const std::string& path);
 // group of `from` (it is the user's own, in one of the user's groups, or
 // the user is the superuser).
 bool ownershipCopyable(const std::string& from);
+// True when the path is a file of another user that this user may not
+// write: `owner` gets the owner's name (Windows-1250; the number where the
+// account has no name) and `userInGroup` whether this user is a member of
+// the file's group (so that the owner could let the group write it).
+bool othersUnwritableFile(const std::string& path, std::string& owner, bool& userInGroup);
 // Gives the file open at `fd` the owner `owner` where the system allows it
 // (the superuser), the group `group` where the system allows it (a group
 // the user is not in is silently kept as it was; -1: none asked), and then

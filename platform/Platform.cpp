@@ -752,20 +752,42 @@ long long freeBytes(const std::string& path) {
   return static_cast<long long>(fs.f_bavail) * static_cast<long long>(fs.f_frsize);
 }
 
+namespace {
+
+// True when this process is a member of the group.
+bool inGroup(gid_t group) {
+  if (group == ::getegid()) return true;
+  const int count = ::getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<size_t>(count));
+  const int got = ::getgroups(count, groups.data());
+  for (int i = 0; i < got; ++i)
+    if (groups[static_cast<size_t>(i)] == group) return true;
+  return false;
+}
+
+}  // namespace
+
 bool ownershipCopyable(const std::string& from) {
   struct stat st {};
   if (::stat(from.c_str(), &st) != 0) return false;
   const uid_t user = ::geteuid();
   if (user == 0) return true;
   if (st.st_uid != user) return false;
-  if (st.st_gid == ::getegid()) return true;
-  const int count = ::getgroups(0, nullptr);
-  if (count <= 0) return false;
-  std::vector<gid_t> groups(static_cast<size_t>(count));
-  const int got = ::getgroups(count, groups.data());
-  for (int i = 0; i < got; ++i)
-    if (groups[static_cast<size_t>(i)] == st.st_gid) return true;
-  return false;
+  return inGroup(st.st_gid);
+}
+
+bool othersUnwritableFile(const std::string& path, std::string& owner, bool& userInGroup) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid == ::geteuid() ||
+      ::access(path.c_str(), W_OK) == 0)
+    return false;
+  if (const passwd* pw = ::getpwuid(st.st_uid); pw && pw->pw_name)
+    owner = cp1250FromUtf8(pw->pw_name);
+  else
+    owner = std::to_string(st.st_uid);
+  userInGroup = inGroup(st.st_gid);
+  return true;
 }
 
 bool giveOwnershipOf(int fd, mode_t mode, uid_t owner, gid_t group) {

@@ -32,6 +32,14 @@ mode_t noMoreOpenThanItsSource(const std::string& workingCopy, mode_t mode) {
   return mode & (static_cast<mode_t>(source.mode) | S_IRWXU);
 }
 
+// True when `st` is the very file the working copy was read from or last
+// saved to.
+bool isItsSource(const std::string& workingCopy, const struct stat& st) {
+  TOpenedFile source;
+  return bFunOpenedFileOf(workingCopy, source) && source.device == static_cast<std::uint64_t>(st.st_dev) &&
+         source.inode == static_cast<std::uint64_t>(st.st_ino);
+}
+
 // What the new document is given before its first byte: the mode, owner and
 // group of the document it replaces (where the system allows them; its owner
 // may read and write it, as a save always leaves a document), or for a new
@@ -145,9 +153,11 @@ bool saveResolved(const native::TResolvedName& name, const std::string& workingC
   }
   if (!beside) {
     // A copy never ends more open than the document it came from: someone
-    // else's file that others may read or write more is not written into.
+    // else's file that others may read or write more is not written into,
+    // unless it is that very document (its owner chose who may write it).
     const mode_t mode = st.st_mode & 0777;
-    if (st.st_uid != ::geteuid() && noMoreOpenThanItsSource(workingCopy, mode) != mode) {
+    if (st.st_uid != ::geteuid() && !isItsSource(workingCopy, st) &&
+        noMoreOpenThanItsSource(workingCopy, mode) != mode) {
       why.moreOpenThanSource = true;
       return false;
     }

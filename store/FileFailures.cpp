@@ -2,6 +2,7 @@
 
 #include "store/CppSQLite3.h"
 #include "platform/Cp1250.h"
+#include "platform/NativeFiles.h"
 #include "platform/SystemPath.h"
 
 #include <cerrno>
@@ -14,6 +15,14 @@ TFileFailure TFileFailure::ofPickedFile(int error) {
   else
     why.systemError = error;
   return why;
+}
+
+void TFileFailure::vFunNameOwnerOf(const std::string& path) {
+  const int primary = sqliteCode & 0xFF;
+  const bool refused = systemError == EACCES || systemError == EPERM ||
+                       (systemError == 0 && (primary == SQLITE_READONLY || primary == SQLITE_PERM));
+  if (refused && !platform::native::othersUnwritableFile(path, othersFileOwner, userInFilesGroup))
+    othersFileOwner.clear();
 }
 
 bool bFunSqliteFailure(TFileFailure& why, const CppSQLite3Exception& e, const CppSQLite3DB* db) {
@@ -118,6 +127,12 @@ std::string TFileFailure::strFunAdvice() const {
   if (notRegular)
     return cp1250("Wybrana nazwa nie jest zwykłym plikiem, tylko potokiem, urządzeniem albo gniazdem. Wybierz "
                   "plik.\n");
+  if (!othersFileOwner.empty())
+    return cp1250("Brak uprawnień do zapisu w tym pliku: należy on do użytkownika ") + othersFileOwner +
+           cp1250(". Zapisz dane pod inną nazwą (\"Zapisz jako\") albo poproś użytkownika ") + othersFileOwner +
+           (userInFilesGroup
+                ? cp1250(", aby pozwolił grupie zapisywać ten plik (we właściwościach pliku: zapis dla grupy).\n")
+                : cp1250(" lub administratora o prawo zapisu do tego pliku.\n"));
   if (const std::string advice = strFunSystemErrorAdvice(systemError); !advice.empty()) return advice;
   switch (sqliteCode & 0xFF) {
     case SQLITE_FULL: return strFunSystemErrorAdvice(ENOSPC);

@@ -54,6 +54,14 @@ struct TFileFailure {
   // with `systemError`); after a crash of the machine the folder might still
   // show the file as it was.
   bool notConfirmed = false;
+  // Someone else's file that this user may not write, which is why the
+  // save was refused: its owner's name (Windows-1250), said with what would
+  // let the user save, and whether the user is in the file's group.
+  std::string othersFileOwner;
+  bool userInFilesGroup = false;
+  // Where the failure is a refused permission on `path` and that is someone
+  // else's file the user may not write, names its owner (above).
+  void vFunNameOwnerOf(const std::string& path);
   // The failure of a file the user picked, from platform::native::TPickedFile.
   static TFileFailure ofPickedFile(int error);
   // The number shown after "Kod błędu: ": the system's error code, else

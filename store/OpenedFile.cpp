@@ -147,6 +147,14 @@ bool bFunSameFile(int fd, const TOpenedFile& recorded) {
   return bFunFileNow(fd, now) && now.size == recorded.size && now.sum == recorded.sum;
 }
 
+bool bFunChangedSince(const TSystemPath& file, const TOpenedFile& recorded) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool changed = !bFunSameFile(fd, recorded);
+  ::close(fd);
+  return changed;
+}
+
 bool bFunHoldsItsFile(const TSystemPath& workingCopy) {
   TOpenedFile recorded;
   if (!docfiles::bFunOpenedFileOf(workingCopy.bytes(), recorded)) return false;

@@ -75,6 +75,11 @@ void vFunTakeIdentity(const struct stat& st, TOpenedFile& file);
 // checksum of the bytes.
 bool bFunSameFile(int fd, const TOpenedFile& recorded);
 
+// True when the file under that name is no longer the recorded one as it
+// was (a colleague saved it, another file took its name); false also where
+// it cannot be read to tell.
+bool bFunChangedSince(const TSystemPath& file, const TOpenedFile& recorded);
+
 // True when the working copy holds byte for byte the file it belongs to
 // as that was recorded (read into it, or last written from it): nothing in
 // it is unsaved.

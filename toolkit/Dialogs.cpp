@@ -62,10 +62,32 @@ QString shownText(const std::string& text) {
   return shown;
 }
 
+// The buttons of a box, in their order, with their answers.
+struct TBoxButton {
+  QMessageBox::StandardButton button;
+  int id;
+};
+std::vector<TBoxButton> boxButtons(int flags) {
+  switch (flags & 0x0F) {
+    case MB_OKCANCEL: return {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_ABORTRETRYIGNORE:
+      return {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+    case MB_YESNOCANCEL: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+    case MB_YESNO: return {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}};
+    case MB_RETRYCANCEL: return {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}};
+    default: return {{QMessageBox::Ok, IDOK}};
+  }
+}
+
+// The caption a box shows: an empty one would leave the user with a box
+// that says nothing of where it comes from, so it shows the program's title.
+QString shownCaption(const std::string& caption) {
+  return caption.empty() ? QCoreApplication::applicationName() : qt(caption);
+}
+
 int realMessageBox(const std::string& text, const std::string& caption, int flags) {
   QMessageBox box(QApplication::activeWindow());
-  // An empty caption stays empty (Qt would show the program's name).
-  box.setWindowTitle(caption.empty() ? QStringLiteral(" ") : qt(caption));
+  box.setWindowTitle(shownCaption(caption));
   box.setText(shownText(text));
   switch (flags & 0xF0) {
     case MB_ICONSTOP: box.setIcon(QMessageBox::Critical); break;
@@ -74,39 +96,26 @@ int realMessageBox(const std::string& text, const std::string& caption, int flag
     case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
     default: box.setIcon(QMessageBox::NoIcon); break;
   }
-  struct Button { QMessageBox::StandardButton button; int id; };
-  std::vector<Button> buttons;
-  switch (flags & 0x0F) {
-    case MB_OKCANCEL: buttons = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
-    case MB_ABORTRETRYIGNORE:
-      buttons = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
-      break;
-    case MB_YESNOCANCEL:
-      buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
-      break;
-    case MB_YESNO: buttons = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
-    case MB_RETRYCANCEL: buttons = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
-    default: buttons = {{QMessageBox::Ok, IDOK}}; break;
-  }
+  const std::vector<TBoxButton> buttons = boxButtons(flags);
   // Polish button texts, as the system shows them on a Polish desktop.
   static const std::pair<QMessageBox::StandardButton, const char*> kTexts[] = {
       {QMessageBox::Ok, "OK"},         {QMessageBox::Cancel, "Anuluj"},   {QMessageBox::Yes, "Tak"},
       {QMessageBox::No, "Nie"},        {QMessageBox::Abort, "Przerwij"},  {QMessageBox::Retry, "Ponów próbę"},
       {QMessageBox::Ignore, "Ignoruj"}};
+  const int enter = iFunEnterAnswer(flags), escape = iFunEscapeAnswer(flags);
   for (const auto& b : buttons) {
     QPushButton* pushButton = box.addButton(b.button);
     for (const auto& [which, label] : kTexts)
       if (which == b.button) pushButton->setText(QString::fromUtf8(label));
+    if (b.id == enter) box.setDefaultButton(pushButton);
+    // Escape and the close button of the box's frame press this one.
+    if (b.id == escape) box.setEscapeButton(pushButton);
   }
-  box.setDefaultButton(buttons[(flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0].button);
   box.exec();
   const auto pressed = box.standardButton(box.clickedButton());
   for (const auto& b : buttons)
     if (b.button == pressed) return b.id;
-  // Closed without a button: the box's cancel answer, as the system gives it.
-  for (const auto& b : buttons)
-    if (b.id == IDCANCEL || b.id == IDNO) return b.id;
-  return buttons.front().id;
+  return escape;
 }
 
 // "Opis(*.ext)|*.ext|Inne|*.*" -> "Opis(*.ext) (*.ext);;Inne (*.*)"
@@ -131,20 +140,31 @@ TScriptedDialogs::~TScriptedDialogs() {
   if (gScript == this) gScript = outer_;
 }
 
+int iFunEnterAnswer(int flags) {
+  const std::vector<TBoxButton> buttons = boxButtons(flags);
+  return buttons[(flags & MB_DEFBUTTON2) && buttons.size() > 1 ? 1 : 0].id;
+}
+
+int iFunEscapeAnswer(int flags) {
+  switch (flags & 0x0F) {
+    case MB_OKCANCEL: case MB_YESNOCANCEL: case MB_RETRYCANCEL: return IDCANCEL;
+    case MB_ABORTRETRYIGNORE: return IDABORT;
+    case MB_YESNO: return flags & MB_YESKEEPS ? IDYES : IDNO;
+    default: return IDOK;
+  }
+}
+
 int TScriptedDialogs::answerBox(const TShownBox& box) {
   boxes.push_back(box);
   if (onBox) onBox(box);
+  int answer = IDPRESSESCAPE;
   if (!answers.empty()) {
-    const int answer = answers.front();
+    answer = answers.front();
     answers.erase(answers.begin());
-    return answer;
   }
-  switch (box.flags & 0x0F) {
-    case MB_OK: return IDOK;
-    case MB_OKCANCEL: case MB_YESNOCANCEL: case MB_RETRYCANCEL: return IDCANCEL;
-    case MB_ABORTRETRYIGNORE: return IDABORT;
-    default: return IDNO;
-  }
+  if (answer == IDPRESSENTER) return iFunEnterAnswer(box.flags);
+  if (answer == IDPRESSESCAPE) return iFunEscapeAnswer(box.flags);
+  return answer;
 }
 
 TBusyCursor::TBusyCursor() {
@@ -274,6 +294,11 @@ bool TFileDialog::Execute() {
       if (!names.empty()) {
         chosen = names.front();
         names.erase(names.begin());
+      }
+      // Enter takes the proposed name in the folder the dialog shows.
+      if (chosen == TScriptedDialogs::kEnter) {
+        const std::string proposed = ProposedName();
+        chosen = proposed.empty() ? std::optional<QString>() : qtPath(folder / proposed);
       }
       return;
     }

@@ -21,12 +21,23 @@ constexpr int MB_OK = 0, MB_OKCANCEL = 1, MB_ABORTRETRYIGNORE = 2, MB_YESNOCANCE
 constexpr int MB_ICONSTOP = 16, MB_ICONQUESTION = 32, MB_ICONWARNING = 48, MB_ICONINFORMATION = 64;
 // The second button is the default one (Enter presses it), not the first.
 constexpr int MB_DEFBUTTON2 = 0x100;
+// The program's own flag: "Tak" is the answer that changes nothing (where
+// "Nie" would throw work away), so Escape and closing the box answer "Tak".
+constexpr int MB_YESKEEPS = 0x10000000;
 // Answers.
 constexpr int IDOK = 1, IDCANCEL = 2, IDABORT = 3, IDRETRY = 4, IDIGNORE = 5, IDYES = 6, IDNO = 7;
 
+// The answer Enter gives a box of these flags: its default button.
+int iFunEnterAnswer(int flags);
+// The answer Escape and closing the box give: the one that changes
+// nothing. "Anuluj" where the box has it; else "Nie" of a Tak/Nie box
+// ("Tak" with MB_YESKEEPS); else "Przerwij"; else its only button.
+int iFunEscapeAnswer(int flags);
+
 // Shows a modal message box and returns the button pressed. Safe to call
 // from a worker thread: the box is shown by the GUI thread while the worker
-// waits for the answer.
+// waits for the answer. A box always has a caption on screen: an empty one
+// shows the program's title (the application's name).
 int MessageBox(const std::string& text, const std::string& caption, int flags);
 
 // The busy cursor over every window of the program for as long as it lives,
@@ -119,15 +130,19 @@ struct TShownPrompt {
 
 // The seam. While an instance lives, no real box, file dialog, prompt or
 // modal run appears: message boxes take the queued answers in turn (each
-// answer is used up, so a test may queue more at any time) (a box
-// with nothing queued gets IDOK for an OK-only box, else IDCANCEL when it has
-// that button, else IDNO), file dialogs and prompts take theirs (nullopt is
-// cancel; none queued is cancel; a file name is given as the real dialog
-// returns it, a QString of the file's name), and modal runs go to
+// answer is used up, so a test may queue more at any time; IDPRESSENTER and
+// IDPRESSESCAPE answer as those keys answer the real box; a box with nothing
+// queued gets what Escape gives), file dialogs and prompts take theirs
+// (nullopt is cancel; none queued is cancel; a file name is given as the
+// real dialog returns it, a QString of the file's name; kEnter takes the
+// name the save dialog proposes, as Enter does), and modal runs go to
 // onShowModal when set. The outermost seam starts a new session of the
 // file dialogs (no folder chosen yet).
+constexpr int IDPRESSENTER = -1, IDPRESSESCAPE = -2;
 class TScriptedDialogs {
  public:
+  inline static const QString kEnter = QStringLiteral("\n");
+
   TScriptedDialogs();
   ~TScriptedDialogs();
   TScriptedDialogs(const TScriptedDialogs&) = delete;

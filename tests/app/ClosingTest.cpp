@@ -10,7 +10,7 @@
 
 namespace {
 
-const TShownBox kSaveQuestion {cp1250("Czy chcesz zapisać zmiany ?"), "", MB_YESNO};
+const TShownBox kSaveQuestion {cp1250("Czy chcesz zapisać zmiany ?"), "Edycja", MB_YESNOCANCEL | MB_ICONQUESTION};
 const TShownBox kExitQuestion {cp1250("Czy na pewno chcesz zakończyć pracę ?"), "Koniec", MB_YESNO | MB_ICONQUESTION};
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST(CommandLineTest, AFileNamedLikeAnOptionOpensByItsPath) {
     EXPECT_EQ(readText(dirs.root() + "/stdout"), "");
     // Nothing but the notice of a first start was shown.
     const std::string boxes = readText(log);
-    EXPECT_TRUE(boxes.starts_with("48||UWAGA !!!") && boxes.find('\n') == boxes.size() - 1) << boxes;
+    EXPECT_TRUE(boxes.starts_with("48|Uwaga|UWAGA !!!") && boxes.find('\n') == boxes.size() - 1) << boxes;
   }
 }
 
@@ -139,7 +139,7 @@ TEST(CommandLineTest, AFirstStartUnderUmask002ReachesTheMainWindow) {
   // The notice comes once the shipped files are in and the settings read.
   EXPECT_TRUE(ProgramProcess::waitFor([&] { return !readText(log).empty() || !program.running(); }));
   const std::string boxes = readText(log);
-  EXPECT_TRUE(boxes.starts_with("48||UWAGA !!!") && boxes.find('\n') == boxes.size() - 1) << boxes;
+  EXPECT_TRUE(boxes.starts_with("48|Uwaga|UWAGA !!!") && boxes.find('\n') == boxes.size() - 1) << boxes;
   EXPECT_TRUE(program.running());
   const auto mode = [](const std::string& path) {
     return static_cast<unsigned>(fs::status(path).permissions()) & 07777;

@@ -111,7 +111,8 @@ TEST_F(FileNamesTest, EachKindOfFileProposesItsOwnFolderAndName) {
   script.fileNames = {chosenSystemName(old + "/klasa 1a.tvk"), chosenSystemName(document),
                       chosenSystemName(calibrations + "/kalibracja przesunięta")};
   FGlowna->findComponentAs<QAction>("Importuj1")->trigger();
-  FGlowna->findComponentAs<QAction>("Otwrzplik1")->trigger();  // "Nie" to saving the import
+  script.answers = {IDNO};  // to saving the import
+  FGlowna->findComponentAs<QAction>("Otwrzplik1")->trigger();
   FGlowna->findComponentAs<QAction>("Eksportujustawieniakalibracji1")->trigger();
   ASSERT_EQ(FGlowna->StatusBar->SimplePath(), TSystemPath(document));
   ASSERT_TRUE(fs::exists(calibrations + "/kalibracja przesunięta.sqset"));
@@ -119,6 +120,7 @@ TEST_F(FileNamesTest, EachKindOfFileProposesItsOwnFolderAndName) {
 
   FGlowna->findComponentAs<QAction>("Zapiszjako1")->trigger();  // cancelled, as every dialog from here
   FGlowna->findComponentAs<QAction>("Eksportujustawieniakalibracji1")->trigger();
+  script.answers = {IDNO};  // to saving the import
   FGlowna->findComponentAs<QAction>("Importuj1")->trigger();
   FGlowna->bDataModified = false;
   FGlowna->findComponentAs<QAction>("Nowyplik1")->trigger();

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -22,6 +23,9 @@ namespace fs = std::filesystem;
 class FilesTest : public StudentTest {
  protected:
   std::string u(const std::string& path) const { return cp1250ToUtf8(path); }
+  // The shared class file `path` (one student, Lis) opened, a student (Kot)
+  // added, and a colleague's own version saved into the file meanwhile.
+  void openAndChangeWhileAColleagueSaves(const std::string& path);
 };
 
 TEST_F(FilesTest, OpenFromTheMenuCopiesTheFileIntoTheWorkingCopy) {
@@ -160,7 +164,7 @@ TEST_F(FilesTest, SaveAsAsksBeforeReplacingAFile) {
   const std::string other = makeDocumentFile({{"9", personalRows("Inny", "Ktos", "9")}}, "inny.sqtvk");
   open(path);
   const TShownBox question {cp1250("Wybrany plik już istnieje.\nCzy chcesz zastąpić istniejący plik ?"), "Zapisz",
-                            MB_YESNO | MB_ICONQUESTION};
+                            MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2};
   script.fileNames = {chosenName(other), chosenName(other)};
   script.answers = {IDNO, IDYES};
   EXPECT_FALSE(FGlowna->bFunZapiszNowyPlikSwiadectw());
@@ -186,7 +190,8 @@ TEST_F(FilesTest, NewDocumentAsksToSaveAndACancelledSaveResetsNothing) {
   script.answers = {IDYES};
   script.fileNames = {std::nullopt};
   FGlowna->NowyPlikToolButtonClick();
-  EXPECT_EQ(script.boxes[0], (TShownBox {cp1250("Czy chcesz zapisać zmiany ?"), "Edycja", MB_YESNO | MB_ICONQUESTION}));
+  EXPECT_EQ(script.boxes[0],
+            (TShownBox {cp1250("Czy chcesz zapisać zmiany ?"), "Edycja", MB_YESNOCANCEL | MB_ICONQUESTION}));
   EXPECT_EQ(FGlowna->TreeView->topLevelItemCount(), 1);
   EXPECT_TRUE(fs::exists(u(tmp())));
 
@@ -476,6 +481,18 @@ bool asksAboutAChangedFile(const TShownBox& box, const std::string& path) {
 
 }  // namespace
 
+void FilesTest::openAndChangeWhileAColleagueSaves(const std::string& path) {
+  makeDocumentFile({{"1", personalRows("Lis", "Anna", "1")}}, path.substr(path.rfind('/') + 1));
+  ::chmod(u(path).c_str(), 0666);
+  script.answers.clear();
+  if (FGlowna->bDataModified) script.answers.push_back(IDNO);  // the last round's work is not saved
+  script.fileNames = {chosenName(path)};
+  FGlowna->OtworzPlikToolButtonClick();
+  ASSERT_EQ(FGlowna->StatusBar->SimpleText(), path);
+  addStudent("Kot", "2");
+  colleagueSaves(u(path), dirs.root() + "/kolega");
+}
+
 // The user opens a shared class file, adds a student; a colleague saves his
 // version into the file; the user presses "Zapisz". Nothing is written
 // until the user answers: "Anuluj" keeps the colleague's save and the
@@ -499,15 +516,7 @@ TEST_F(FilesTest, SaveAfterAColleaguesSaveAsksAndOverwritesNothingUnasked) {
     SCOPED_TRACE(c.answer);
     fs::remove(u(path));
     fs::remove(u(mine));
-    makeDocumentFile({{"1", personalRows("Lis", "Anna", "1")}}, cp1250("klasa 2b żółć.sqtvk"));
-    ::chmod(u(path).c_str(), 0666);
-    script.answers.clear();
-    if (FGlowna->bDataModified) script.answers.push_back(IDNO);  // the last round's work is not saved
-    script.fileNames = {chosenName(path)};
-    FGlowna->OtworzPlikToolButtonClick();
-    ASSERT_EQ(FGlowna->StatusBar->SimpleText(), path);
-    addStudent("Kot", "2");
-    colleagueSaves(u(path), dirs.root() + "/kolega");
+    ASSERT_NO_FATAL_FAILURE(openAndChangeWhileAColleagueSaves(path));
 
     script.boxes.clear();
     script.answers = {c.id};
@@ -531,6 +540,75 @@ TEST_F(FilesTest, SaveAfterAColleaguesSaveAsksAndOverwritesNothingUnasked) {
     EXPECT_TRUE(script.boxes.empty());
     EXPECT_FALSE(FGlowna->bDataModified);
     EXPECT_EQ(tablesIn(c.savedAs ? mine : path), (Rows {{"PESEL1"}, {"PESEL2"}, {"PESEL3"}}));
+  }
+}
+
+// A colleague saved the shared class file while the user worked on it; the
+// user saves with the keyboard and answers every question with Enter (and
+// takes the name the save dialog proposes): the colleague's save stays,
+// and the user's work lands in a free name beside it. Choosing the changed
+// file itself says that it changed, and Enter keeps it.
+TEST_F(FilesTest, EnterAtEveryQuestionKeepsAColleaguesSave) {
+  ::chmod(dirs.root().c_str(), 0755);
+  const std::string path = documentPath(cp1250("klasa 2b żółć.sqtvk"));
+  const std::string second = documentPath(cp1250("klasa 2b żółć (2).sqtvk"));
+  const std::string third = documentPath(cp1250("klasa 2b żółć (3).sqtvk"));
+  const QString enter = TScriptedDialogs::kEnter;
+  struct Case {
+    const char* what;
+    Qt::KeyboardModifiers keys;  // with S
+    std::vector<std::optional<QString>> fileNames;
+    bool secondTaken;            // "(2)" is there already
+    std::string savedIn;         // where the work went; "" nowhere
+    // Per question of "Zapisz jako": about the changed file (else "already exists").
+    std::vector<bool> changedAsked;
+  };
+  const Case cases[] = {
+      {"Zapisz, the proposed name", Qt::ControlModifier, {enter}, false, second, {}},
+      {"Zapisz, the proposed name with (2) taken", Qt::ControlModifier, {enter}, true, third, {}},
+      {"Zapisz, the changed file chosen", Qt::ControlModifier, {chosenName(path)}, false, "", {true}},
+      {"Zapisz jako, the file proposed", Qt::ControlModifier | Qt::ShiftModifier, {enter}, false, "", {true}},
+      {"Zapisz jako, another file", Qt::ControlModifier | Qt::ShiftModifier, {chosenName(second)}, true, "",
+       {false}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const std::string& file : {path, second, third}) fs::remove(u(file));
+    if (c.secondTaken) makeDocumentFile({{"5", personalRows("Sowa", "Ewa", "5")}}, cp1250("klasa 2b żółć (2).sqtvk"));
+    ASSERT_NO_FATAL_FAILURE(openAndChangeWhileAColleagueSaves(path));
+
+    script.boxes.clear();
+    script.answers = {IDPRESSENTER, IDPRESSENTER, IDPRESSENTER, IDPRESSENTER};
+    script.fileNames = c.fileNames;
+    showActive(FGlowna);
+    FGlowna->TreeView->setFocus();
+    press(FGlowna, Qt::Key_S, c.keys);
+    EXPECT_EQ(tablesIn(path), (Rows {{"PESEL7"}}));  // the colleague's save
+    const bool plainSave = c.keys == Qt::ControlModifier;
+    ASSERT_EQ(script.boxes.size(), c.changedAsked.size() + (plainSave ? 1 : 0)) << shownBoxes();
+    if (plainSave) {
+      EXPECT_TRUE(asksAboutAChangedFile(script.boxes[0], path)) << script.boxes[0].text;
+    }
+    for (std::size_t i = 0; i < c.changedAsked.size(); ++i) {
+      const TShownBox& box = script.boxes[i + (plainSave ? 1 : 0)];
+      EXPECT_EQ(box.flags & (0x0F | MB_DEFBUTTON2), MB_YESNO | MB_DEFBUTTON2) << box.text;
+      EXPECT_EQ(box.caption, "Zapisz");
+      EXPECT_EQ(box.text.rfind(cp1250("Plik:\n") + path + cp1250("\nzmienił się od chwili"), 0) == 0,
+                c.changedAsked[i])
+          << box.text;
+    }
+    if (c.secondTaken) {
+      EXPECT_EQ(tablesIn(second), (Rows {{"PESEL5"}}));
+    }
+    if (!c.savedIn.empty()) {
+      EXPECT_EQ(tablesIn(c.savedIn), (Rows {{"PESEL1"}, {"PESEL2"}}));
+      EXPECT_EQ(FGlowna->StatusBar->SimpleText(), c.savedIn);
+    } else {
+      EXPECT_EQ(FGlowna->StatusBar->SimpleText(), path);
+      EXPECT_TRUE(FGlowna->bDataModified);
+      EXPECT_FALSE(fs::exists(u(third)));
+    }
+    EXPECT_EQ(tables(), (std::vector<std::string> {"PESEL1", "PESEL2"}));  // the work is kept
   }
 }
 
@@ -571,7 +649,7 @@ TEST_F(FilesTest, AKilledSessionWithNothingUnsavedIsNotOfferedBack) {
       makeDocumentFile({{"1", personalRows("Lis", "Anna", "1")}}, cp1250("klasa 2b żółć.sqtvk"));
   const TShownBox question {
       cp1250("Znaleziono niezapisane dane z poprzedniej sesji programu. Czy chcesz je przywrócić ?"),
-      cp1250("Przywracanie danych"), MB_YESNO | MB_ICONQUESTION};
+      cp1250("Przywracanie danych"), MB_YESNO | MB_ICONQUESTION | MB_YESKEEPS};
   struct Case {
     const char* what;
     bool change, save;
@@ -730,6 +808,77 @@ TEST_F(FilesAsUserTest, ASaveIntoTheDocumentTheDiskDoesNotKeepIsToldOnceAndPutBa
     FGlowna->OtworzPlikToolButtonClick();
     ASSERT_EQ(script.boxes.size(), 1u) << shownBoxes();
     EXPECT_EQ(script.boxes[0].caption, cp1250("Przywracanie danych"));
+    EXPECT_FALSE(FGlowna->bDataModified);
+    EXPECT_EQ(tablesIn(cp1250FromUtf8(doc)), (Rows {{"PESEL1"}, {"PESEL2"}}));
+  }
+}
+
+// A colleague's copy of the class file (made under umask 022: 0644) in the
+// shared class folder (2775): the secretary may read it but not write it.
+// "Zapisz" names its owner and what would let her save: another name, or
+// the owner letting her group write the file (where she is in its group;
+// else the owner or an administrator giving her the right). Once the owner
+// lets the group write it, the same "Zapisz" goes through.
+TEST_F(FilesAsUserTest, SavingIntoAColleaguesFileSheMayNotWriteNamesTheOwnerAndTheWayOut) {
+  if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
+  constexpr uid_t kDaemon = 1;
+  const std::string folder = dirs.root() + "/klasy wspólne żółć";
+  fs::create_directories(folder);
+  ::chmod(dirs.root().c_str(), 0755);
+  ASSERT_EQ(::chown(folder.c_str(), 0, kNobody), 0);
+  ::chmod(folder.c_str(), 02775);
+  ASSERT_EQ(::chown(dirs.common().c_str(), kNobody, kNobody), 0);
+  const std::string model = u(makeDocumentFile({{"1", personalRows("Lis", "Anna", "1")}}));
+  struct Case {
+    const char* what;
+    const char* name;
+    gid_t group;
+    const char* advice;
+  } cases[] = {
+      {"a file of her group", "klasa 1b.sqtvk", kNobody,
+       ", aby pozwolił grupie zapisywać ten plik (we właściwościach pliku: zapis dla grupy)."},
+      {"a file of another group", "klasa 1c źdźbło.sqtvk", kDaemon,
+       " lub administratora o prawo zapisu do tego pliku."},
+  };
+  for (const Case& c : cases) {
+    const std::string doc = folder + "/" + c.name;
+    fs::copy_file(model, doc);
+    ASSERT_EQ(::chown(doc.c_str(), kDaemon, c.group), 0);
+    ::chmod(doc.c_str(), 0644);
+  }
+  std::optional<TAsUser> secretary(std::in_place, kNobody);
+  ASSERT_TRUE(secretary->active());
+  start();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string doc = folder + "/" + c.name;
+    script.answers = {IDNO};  // the last round's work is not saved
+    script.fileNames = {chosenSystemName(doc)};
+    FGlowna->OtworzPlikToolButtonClick();
+    ASSERT_EQ(FGlowna->StatusBar->SimplePath(), TSystemPath(doc));
+    addStudent("Kot", "2");
+    script.boxes.clear();
+    showActive(FGlowna);
+    FGlowna->TreeView->setFocus();
+    press(FGlowna, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(script.boxes.size(), 1u) << shownBoxes();
+    EXPECT_EQ(script.boxes[0],
+              (TShownBox {cp1250("Błąd kopiowania pliku z\n") + tmp() + "\ndo:\n" + cp1250FromUtf8(doc) +
+                              cp1250("\nBrak uprawnień do zapisu w tym pliku: należy on do użytkownika daemon. Zapisz "
+                                     "dane pod inną nazwą (\"Zapisz jako\") albo poproś użytkownika daemon") +
+                              cp1250(c.advice) + cp1250("\nKod błędu: 13\n\nDane nie zostały zapisane."),
+                          cp1250("Błąd"), MB_OK | MB_ICONSTOP}))
+        << shownBoxes();
+    EXPECT_TRUE(FGlowna->bDataModified);
+    EXPECT_EQ(tablesIn(cp1250FromUtf8(doc)), (Rows {{"PESEL1"}}));
+    if (c.group != kNobody) continue;
+    // The owner lets the group write the file.
+    secretary.reset();
+    ::chmod(doc.c_str(), 0664);
+    secretary.emplace(kNobody);
+    script.boxes.clear();
+    press(FGlowna, Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(script.boxes.empty()) << shownBoxes();
     EXPECT_FALSE(FGlowna->bDataModified);
     EXPECT_EQ(tablesIn(cp1250FromUtf8(doc)), (Rows {{"PESEL1"}, {"PESEL2"}}));
   }

@@ -128,7 +128,8 @@ TEST_F(ImportCommandTest, UnsavedChangesAreOfferedForSavingFirst) {
   writeSource(kTwoStudents);
   script.answers = {IDYES};
   importFromMenu();
-  EXPECT_EQ(script.boxes, (std::vector<TShownBox> {{cp1250("Czy chcesz zapisać zmiany ?"), "", MB_YESNO}}));
+  EXPECT_EQ(script.boxes, (std::vector<TShownBox> {
+                              {cp1250("Czy chcesz zapisać zmiany ?"), "Edycja", MB_YESNOCANCEL | MB_ICONQUESTION}}));
   EXPECT_EQ(sqlRows(path, "select name from sqlite_master order by name"), (Rows {{"PESEL1"}, {"PESEL2"}}));
   EXPECT_EQ(tables(), (std::vector<std::string> {"PESEL5", "PESEL6"}));
   EXPECT_TRUE(FGlowna->bDataModified);

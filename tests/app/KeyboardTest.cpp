@@ -410,7 +410,11 @@ TEST_F(KeyboardTest, TheUsualKeysRunTheirCommandsAndAltOpensTheMenus) {
       {Qt::Key_P, Qt::ControlModifier, "Drukujwybranewiadectwo1", nullptr,
        [&] { return script.modalRuns == std::vector<QDialog*> {FDrukuj}; }},
       {Qt::Key_F1, Qt::NoModifier, "Instrukcjaobsugi1", nullptr, [&] { return opened.targets.size() == 1; }},
-      {Qt::Key_N, Qt::ControlModifier, "Nowyplik1", [] { FGlowna->bDataModified = true; },
+      {Qt::Key_N, Qt::ControlModifier, "Nowyplik1",
+       [&] {
+         FGlowna->bDataModified = true;
+         script.answers = {IDNO};
+       },
        [&] {
          return script.boxes.size() == 1 && script.boxes[0].caption == "Edycja" && roots().empty();
        }},  // "Nie" to saving: the document is closed
@@ -551,6 +555,47 @@ TEST_F(KeyboardTest, NoKeyOfTheMainWindowWorksWhileAModalWindowIsOpen) {
   EXPECT_EQ(tables(), (std::vector<std::string> {"PESEL1"}));
 }
 
+// With unsaved work, Escape at "Czy chcesz zapisać zmiany ?" (closing the
+// box answers the same) stops whichever command asked: a new file, an
+// open, an import, a file named on the command line, the end of the program
+// by its window or by "Koniec". Nothing more is asked or shown, and the
+// students, the open file and the work are as they were.
+TEST_F(KeyboardTest, EscapeAtTheSaveQuestionStopsTheCommandWithTheWork) {
+  const std::string path =
+      makeDocumentFile({{"1", personalRows(cp1250("Żółkiewska"), "Anna", "1")}}, cp1250("klasa 2b żółć.sqtvk"));
+  const std::string other = makeDocumentFile({{"9", personalRows("Inny", "Adam", "9")}}, cp1250("inna klasa.sqtvk"));
+  const TShownBox saveQuestion {cp1250("Czy chcesz zapisać zmiany ?"), "Edycja", MB_YESNOCANCEL | MB_ICONQUESTION};
+  const std::pair<const char*, std::function<void()>> commands[] = {
+      {"Ctrl+N", [] { press(FGlowna, Qt::Key_N, Qt::ControlModifier); }},
+      {"Ctrl+O", [] { press(FGlowna, Qt::Key_O, Qt::ControlModifier); }},
+      {"Importuj", [] { FGlowna->findComponentAs<QAction>("Importuj1")->trigger(); }},
+      {"the command line", [&] { vFunOtworzPlikZLiniiPolecen(TSystemPath::fromText(other)); }},
+      {"closing the window", [] { FGlowna->close(); }},
+      {"Koniec", [] { FGlowna->findComponentAs<QAction>("Koniec1")->trigger(); }},
+  };
+  open(path);
+  addStudent("Kot", "2");
+  for (const auto& [what, command] : commands) {
+    SCOPED_TRACE(what);
+    showActive(FGlowna);
+    FGlowna->TreeView->setFocus();
+    script.boxes.clear();
+    script.fileDialogs.clear();
+    // Escape, then Enter at whatever would come next.
+    script.answers = {IDPRESSESCAPE, IDPRESSENTER, IDPRESSENTER};
+    script.fileNames = {chosenName(other)};
+    command();
+    EXPECT_EQ(script.boxes, std::vector<TShownBox> {saveQuestion}) << shownBoxes();
+    EXPECT_TRUE(script.fileDialogs.empty());
+    EXPECT_FALSE(FGlowna->bFunClosed());
+    EXPECT_TRUE(FGlowna->isVisible());
+    EXPECT_TRUE(FGlowna->bDataModified);
+    EXPECT_EQ(FGlowna->StatusBar->SimpleText(), path);
+    EXPECT_EQ(roots(), (std::vector<std::string> {"Kot Jan", cp1250("Żółkiewska Anna")}));
+    EXPECT_EQ(tables(), (std::vector<std::string> {"PESEL1", "PESEL2"}));
+  }
+}
+
 // When a window closes, the keyboard goes back to the window that opened it,
 // with or without a window manager to hand it back: the keys of the main
 // window work at once after a student's dialog or a message closes.
@@ -627,5 +672,7 @@ TEST_F(KeyboardTest, LeavingAWindowWithEscapeOrAnulujLeavesNothingToSave) {
   script.boxes.clear();
   script.answers = {IDNO, IDNO};
   FGlowna->close();
-  EXPECT_EQ(script.boxes, (std::vector<TShownBox> {{cp1250("Czy chcesz zapisać zmiany ?"), "", MB_YESNO}, exitQuestion}));
+  EXPECT_EQ(script.boxes,
+            (std::vector<TShownBox> {
+                {cp1250("Czy chcesz zapisać zmiany ?"), "Edycja", MB_YESNOCANCEL | MB_ICONQUESTION}, exitQuestion}));
 }

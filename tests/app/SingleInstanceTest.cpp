@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kNotice =
-    "48||UWAGA !!!\\n\\nNastąpiła zmiana w plikach przechowujących dane. Stare pliki można wczytać poprzez funkcję "
+    "48|Uwaga|UWAGA !!!\\n\\nNastąpiła zmiana w plikach przechowujących dane. Stare pliki można wczytać poprzez funkcję "
     "import w menu plik.\n";
 
 // The program copied into the test's program folder with its shipped files,

@@ -62,7 +62,7 @@ TEST_F(AppTest, AFirstStartShowsTheImportNoticeOnceAndSetsUpTheWindow) {
   start();
 
   ASSERT_EQ(script.boxes.size(), 1u);
-  EXPECT_EQ(script.boxes[0], (TShownBox {importAlertText(), "", MB_OK | MB_ICONWARNING}));
+  EXPECT_EQ(script.boxes[0], (TShownBox {importAlertText(), "Uwaga", MB_OK | MB_ICONWARNING}));
   EXPECT_EQ(sqlRows(settingsFile(), "select int_value from settings where name='import_alert'"), (Rows {{"0"}}));
 
   EXPECT_EQ(FGlowna->windowTitle(), QString::fromUtf8("Drukowanie świadectw dla Tarvek, wersja: 1.6.8"));
@@ -219,12 +219,14 @@ TEST_F(AppTest, TheWaitWindowIsABorderlessPictureWithABarAlongItsFoot) {
 }
 
 // A crash leaves the working copy behind: the next start offers it back.
+// Only "Nie" deletes it; Escape (or closing the box) takes it back.
 TEST_F(AppTest, UnsavedDataOfACrashedRunIsOfferedBack) {
   const TShownBox question {
       cp1250("Znaleziono niezapisane dane z poprzedniej sesji programu. Czy chcesz je przywrócić ?"),
-      cp1250("Przywracanie danych"), MB_YESNO | MB_ICONQUESTION};
+      cp1250("Przywracanie danych"), MB_YESNO | MB_ICONQUESTION | MB_YESKEEPS};
   const std::string tmp = dirs.data() + "/data_tmp.tmp";
-  for (const int answer : {IDYES, IDNO}) {
+  for (const int pressed : {IDYES, IDNO, IDPRESSESCAPE}) {
+    const int answer = pressed == IDNO ? IDNO : IDYES;
     fs::create_directories(utf8(dirs.data()));
     fs::remove(utf8(tmp));  // what the first round took back
     sqlExec(tmp, "create table `PESEL1`( id TEXT, comp_name TEXT, value TEXT );"
@@ -232,8 +234,13 @@ TEST_F(AppTest, UnsavedDataOfACrashedRunIsOfferedBack) {
                  "insert into `PESEL1` values('DANE UCZNIA', 'Imie_DATA_EDIT', 'Anna');");
     writeText(utf8(tmp) + "-journal", "");  // a journal that is not hot stays harmless
     script.boxes.clear();
-    script.answers = {IDOK, answer};  // the notice of a first start, then the question
+    // The notice of a first start takes its OK; the question the key.
+    script.answers.clear();
+    script.onBox = [&](const TShownBox& box) {
+      if (box == question) script.answers = {pressed};
+    };
     start();
+    script.onBox = nullptr;
     ASSERT_FALSE(script.boxes.empty());
     EXPECT_EQ(script.boxes.back(), question);
     EXPECT_EQ(FGlowna->bDataModified, answer == IDYES);

@@ -607,6 +607,7 @@ TEST_F(StudentTest, AfterASaveTheTreeIsTheOneAWholeReloadShows) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
+    if (FGlowna->bDataModified) script.answers = {IDNO};  // the last case's work is not saved
     open(makeDocumentFile({{"1", personalRows("Zych", "Ala", "1")},
                            {"2", personalRows("Labedz", "Ewa", "2")},
                            {"3", personalRows(cp1250("Łabędź"), "Ewa", "3")},
@@ -719,6 +720,7 @@ TEST_F(StudentTest, SelectsAndOksWorkOnOneConnectionUntilAnotherFileIsOpened) {
   EXPECT_EQ(script.boxes.size(), 6u) << shownBoxes();  // the template offers, no failure
 
   // Another file put in place of the working copy is read, on a connection of its own.
+  script.answers = {IDNO};  // the work is not saved
   open(makeDocumentFile({{"4", personalRows("Dudek", "Jan", "4")}}, "inna klasa.sqtvk"));
   select(0, 0);
   EXPECT_EQ(text(FDaneUcznia->Nazwisko_DATA_EDIT), "Dudek");

@@ -42,7 +42,7 @@ TShownBox question(const std::string& server) {
           MB_YESNO | MB_ICONQUESTION};
 }
 TShownBox nothingNew(const std::string& server) {
-  return {versionsText(server) + cp1250("Brak nowej wersji do pobrania."), "", MB_OK};
+  return {versionsText(server) + cp1250("Brak nowej wersji do pobrania."), "Aktualizacja", MB_OK};
 }
 const TShownBox kSaveFirst {cp1250("Przed aktualizacją programu zapisz dane\x07 a następnie uruchom aktualizację.\n"
                                    "Pomoc->Sprawdź czy jest nowa wersja"),

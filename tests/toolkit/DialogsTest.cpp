@@ -43,6 +43,7 @@ TEST(DialogsTest, AnUnansweredBoxGetsItsCancellingAnswer) {
   };
   const Case cases[] = {{MB_OK | MB_ICONWARNING, IDOK},
                         {MB_YESNO | MB_ICONQUESTION, IDNO},
+                        {MB_YESNO | MB_ICONQUESTION | MB_YESKEEPS, IDYES},
                         {MB_YESNOCANCEL, IDCANCEL},
                         {MB_OKCANCEL, IDCANCEL}};
   TScriptedDialogs script;
@@ -165,6 +166,55 @@ TEST(DialogsTest, ARealBoxShowsNoControlCharacterOfItsText) {
   EXPECT_EQ(MessageBox(notice, "Zapisz dane", MB_OK), IDOK);
   EXPECT_EQ(shown, QString::fromUtf8("Przed aktualizacją programu zapisz dane a następnie uruchom aktualizację.\n"
                                      "Pomoc->Sprawdź czy jest nowa wersja"));
+}
+
+// The real box left with Escape or with the close button of its frame
+// gives the answer that changes nothing: "Anuluj" where the box has it,
+// "Nie" of a Tak/Nie box unless "Tak" is the one that keeps the work. The
+// seam answers IDPRESSESCAPE and IDPRESSENTER as the real box does.
+TEST(DialogsTest, EscapeAndClosingARealBoxGiveTheAnswerThatChangesNothing) {
+  struct Case {
+    int flags;
+    int escape, enter;
+  };
+  const Case cases[] = {{MB_YESNOCANCEL | MB_ICONQUESTION, IDCANCEL, IDYES},
+                        {MB_YESNOCANCEL | MB_ICONWARNING | MB_DEFBUTTON2, IDCANCEL, IDNO},
+                        {MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2, IDNO, IDNO},
+                        {MB_YESNO | MB_ICONQUESTION | MB_YESKEEPS, IDYES, IDYES},
+                        {MB_OKCANCEL, IDCANCEL, IDOK},
+                        {MB_OK | MB_ICONWARNING, IDOK, IDOK}};
+  const std::pair<const char*, std::function<void(QMessageBox*)>> ways[] = {
+      {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }},
+      {"close button", [](QMessageBox* box) { box->close(); }}};
+  for (const Case& c : cases) {
+    for (const auto& [way, leave] : ways) {
+      onModal<QMessageBox>([&leave](QMessageBox* box) {
+        leave(box);
+        // A box the key did not close fails the case, never hangs it.
+        if (box->isVisible()) QTimer::singleShot(0, box, [box] { box->done(0); });
+      });
+      EXPECT_EQ(MessageBox(cp1250("Czy chcesz zapisać zmiany ?"), "Edycja", c.flags), c.escape) << way << c.flags;
+    }
+    TScriptedDialogs script;
+    script.answers = {IDPRESSESCAPE, IDPRESSENTER};
+    EXPECT_EQ(MessageBox("?", "Edycja", c.flags), c.escape) << c.flags;
+    EXPECT_EQ(MessageBox("?", "Edycja", c.flags), c.enter) << c.flags;
+  }
+}
+
+// A box whose caller gave no caption still says on its frame whose it is.
+TEST(DialogsTest, ARealBoxWithoutACaptionShowsTheProgramsName) {
+  QString caption;
+  onModal<QMessageBox>([&caption](QMessageBox* box) {
+    caption = box->windowTitle();
+    QTest::keyClick(box, Qt::Key_Return);
+  });
+  // The title start-up gives the program.
+  const QString before = QCoreApplication::applicationName();
+  QCoreApplication::setApplicationName(QStringLiteral("Kestal - Tarvek"));
+  EXPECT_EQ(MessageBox(cp1250("Brak nowej wersji do pobrania."), "", MB_OK), IDOK);
+  QCoreApplication::setApplicationName(before);
+  EXPECT_EQ(caption, QStringLiteral("Kestal - Tarvek"));
 }
 
 // The real prompt: typed text (Polish letters, blanks) and Enter confirm it.
