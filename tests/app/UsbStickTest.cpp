@@ -348,7 +348,9 @@ TEST_F(UsbStickTest, ASaveNeverPutsAFileTheStickLostPartOfInTheDocumentsPlace) {
 // "Zapisz jako" finds a file there and asks. Replacing it, this session's
 // class stands and the other session is told that another file took the
 // name; not replacing it, the other session's stands. Never are both told
-// "saved", and nothing of either is left on the stick.
+// "saved", and nothing of either is left on the stick. Once this session
+// has saved under the name, the other session's file there is one that
+// changed since this session saved it, and the question says so.
 TEST_F(UsbStickTest, TwoSavesOntoOneNewNameOnAStickAreNeverBothSaved) {
   const std::string chosen = stick + "/klasa 2c nowa.sqtvk";
   const std::string otherFolder = dirs.root() + "/druga sesja", otherCopy = otherFolder + "/data_tmp.tmp";
@@ -359,12 +361,13 @@ TEST_F(UsbStickTest, TwoSavesOntoOneNewNameOnAStickAreNeverBothSaved) {
   const Rows ours {{"PESEL1"}, {"PESEL2"}}, theirs {{"PESEL7"}};
   struct Case {
     const char* what;
-    int answer;  // to "Wybrany plik już istnieje."
+    int answer;  // to the question whether to replace the file found
+    const char* question;  // how it begins
     Rows stands;
     int otherEnds;  // 0 saved, 6 another file took the name
   } cases[] = {
-      {"replaced", IDYES, ours, 6},
-      {"not replaced", IDNO, theirs, 0},
+      {"replaced", IDYES, "Wybrany plik już istnieje.\nCzy chcesz zastąpić istniejący plik ?", ours, 6},
+      {"not replaced, after this session saved there", IDNO, "Plik:\n", theirs, 0},
   };
   const std::string othersClass = cp1250ToUtf8(makeDocumentFile({{"7", personalRows("Sowa", "Ewa", "7")}}, "druga klasa.sqtvk"));
   for (const Case& c : cases) {
@@ -382,7 +385,7 @@ TEST_F(UsbStickTest, TwoSavesOntoOneNewNameOnAStickAreNeverBothSaved) {
     script.fileNames = {chosenSystemName(chosen)};
     FGlowna->findComponentAs<QAction>("Zapiszjako1")->trigger();
     ASSERT_EQ(script.boxes.size(), 1u) << shownBoxes();
-    EXPECT_EQ(script.boxes[0].text, cp1250("Wybrany plik już istnieje.\nCzy chcesz zastąpić istniejący plik ?"));
+    EXPECT_EQ(script.boxes[0].text.rfind(cp1250(c.question), 0), 0u) << shownBoxes();
     const int status = other.finish();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.otherEnds) << status;
     EXPECT_EQ(tablesIn(chosen), c.stands);
