@@ -88,13 +88,13 @@ TFAktualizacja::TFAktualizacja(QWidget* parent) : TDialogForm("FAktualizacja", p
 }
 
 TFAktualizacja::~TFAktualizacja() {
-  stop_ = true;
   std::lock_guard lock(workersMutex_);
+  for (TWorker& worker : workers_) *worker.stop = true;
   for (TWorker& worker : workers_) worker.thread.join();
   workers_.clear();
 }
 
-void TFAktualizacja::vFunStartWorker(std::function<void(const std::atomic<bool>& stop)> work) {
+int TFAktualizacja::vFunStartWorker(std::function<void(const std::atomic<bool>& stop)> work) {
   std::lock_guard lock(workersMutex_);
   // Workers that have ended are let go.
   for (auto it = workers_.begin(); it != workers_.end();) {
@@ -106,11 +106,24 @@ void TFAktualizacja::vFunStartWorker(std::function<void(const std::atomic<bool>&
     }
   }
   auto done = std::make_shared<std::atomic<bool>>(false);
-  workers_.push_back({std::thread([this, work = std::move(work), done] {
-                        work(stop_);
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  workers_.push_back({++lastWorker_, std::thread([work = std::move(work), done, stop] {
+                        work(*stop);
                         *done = true;
                       }),
-                      done});
+                      done, stop});
+  return lastWorker_;
+}
+
+void TFAktualizacja::vFunStopWorker(int worker) {
+  std::lock_guard lock(workersMutex_);
+  for (auto it = workers_.begin(); it != workers_.end(); ++it) {
+    if (it->number != worker) continue;
+    *it->stop = true;
+    it->thread.join();
+    workers_.erase(it);
+    return;
+  }
 }
 
 void TFAktualizacja::vFunPostToWindow(std::function<void()> work) {
@@ -170,28 +183,44 @@ void TFAktualizacja::FormShow() {
   const std::string url = update::strFunServerAddress() + update::kInstallerFilePath;
   editDownloadLink->setText(qtText(url));
   editDownloadLink->setCursorPosition(0);  // the address is read from its start
-  btnClose->setEnabled(false);
+  // "Zamknij" (as Escape) stops the download and closes the window.
+  btnClose->setEnabled(true);
   btnClose->setText(qt("Zamknij"));
   editStatus->clear();
   Postep->setValue(Postep->minimum());
+  bDownloadDone = false;
   bDownloading_ = true;
   // The folder "aktualizacja" is installed with the shipped files; without it
   // the file cannot be written and the download says so.
   const TSystemPath dataFolder = strFunGetMainDirPath(&FGlowna->DataStore);
   const std::string target = dataFolder.empty() ? std::string() : (dataFolder / "aktualizacja/nowy.exe").text();
-  vFunStartWorker([this, url, target](const std::atomic<bool>& stop) { vFunPobierzAktualizacje(url, target, stop); });
+  const int number = ++download_;
+  downloadWorker_ = vFunStartWorker([this, url, target, number, limits = DownloadLimits](const auto& stop) {
+    vFunPobierzAktualizacje(url, target, number, limits, stop);
+  });
 }
 
-void TFAktualizacja::FormClose(TCloseAction& Action) {
-  // Nothing closes the window while the download runs.
-  if (bDownloading_) Action = TCloseAction::caNone;
+void TFAktualizacja::FormClose(TCloseAction&) {
+  // Every way out ("Zamknij", Escape, the window manager's close) stops a
+  // download still at work: its worker ends, its part-file gone, before the
+  // window closes; what it still hands over is not taken.
+  if (!bDownloading_) return;
+  vFunStopWorker(downloadWorker_);
+  ++download_;
+  bDownloading_ = false;
 }
 
 // Runs on its worker: every effect on the window is handed to the GUI thread,
-// in the order the download makes them.
-void TFAktualizacja::vFunPobierzAktualizacje(const std::string& url, const std::string& target,
-                                             const std::atomic<bool>& stop) {
-  vFunPostToWindow([this] { repaint(); });
+// in the order the download makes them, and taken there only while the
+// window still shows this download (`number`).
+void TFAktualizacja::vFunPobierzAktualizacje(const std::string& url, const std::string& target, int number,
+                                             const update::TTransferLimits& limits, const std::atomic<bool>& stop) {
+  const auto toWindow = [this, number](std::function<void()> work) {
+    vFunPostToWindow([this, number, work = std::move(work)] {
+      if (number == download_) work();
+    });
+  };
+  toWindow([this] { repaint(); });
 
   long long perStep = 1;
   int shown = -1;  // the percentage shown last: the gauge is moved when it changes
@@ -201,26 +230,27 @@ void TFAktualizacja::vFunPobierzAktualizacje(const std::string& url, const std::
     length = announced;
     perStep = announced > INT_MAX ? announced / INT_MAX + 1 : 1;
     const int steps = static_cast<int>(announced / perStep);
-    vFunPostToWindow([this, steps] {
+    toWindow([this, steps] {
       // A length of 0 keeps the gauge's earlier maximum.
       if (steps > 0) Postep->setRange(0, steps);
       Postep->setValue(0);
     });
   };
-  progress.onWriting = [this] {
-    vFunPostToWindow([this] { editStatus->setText(qt("Pobieranie nowej wersji programu")); });
+  progress.onWriting = [this, &toWindow] {
+    toWindow([this] { editStatus->setText(qt("Pobieranie nowej wersji programu")); });
   };
   progress.onReceived = [&](long long received) {
     const int percent = length > 0 ? static_cast<int>(std::min(received, length) * 100 / length) : 100;
     if (percent == shown) return;
     shown = percent;
     const int value = static_cast<int>(std::min(received, length) / perStep);
-    vFunPostToWindow([this, value] { Postep->setValue(std::min(value, Postep->maximum())); });
+    toWindow([this, value] { Postep->setValue(std::min(value, Postep->maximum())); });
   };
 
   const update::TDownloadOutcome outcome =
-      target.empty() ? update::TDownloadOutcome::CannotCreateFile : update::vFunDownload(url, target, progress, stop);
-  vFunPostToWindow([this, outcome, target] {
+      target.empty() ? update::TDownloadOutcome::CannotCreateFile
+                     : update::vFunDownload(url, target, progress, stop, limits);
+  toWindow([this, outcome, target] {
     bDownloading_ = false;
     strInstallerPath = target;
     bDownloadDone = outcome == update::TDownloadOutcome::Complete;

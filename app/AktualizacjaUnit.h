@@ -46,6 +46,10 @@ class TFAktualizacja : public TDialogForm {
   // arrived whole.
   std::string strInstallerPath;
   bool bDownloadDone = false;
+  // How slow and how long the download may be before it is given up.
+  update::TTransferLimits DownloadLimits;
+  // True from the window's show until its download has ended or was stopped.
+  bool bFunPobiera() const { return bDownloading_; }
 
   void btnDownloadViaBrowserClick();
   void btnCloseClick();
@@ -58,9 +62,13 @@ class TFAktualizacja : public TDialogForm {
   // could not be asked or gave no version file.
   void vFunWynikSprawdzenia(bool silent, std::optional<update::TVersion> offered);
 
-  // Runs work on a worker thread of this window; stopped and waited for
-  // when the window goes. Used by the check and the download.
-  void vFunStartWorker(std::function<void(const std::atomic<bool>& stop)> work);
+  // Runs work on a worker thread of this window, which tells it to stop
+  // through `stop` and waits for it when the window goes (or when
+  // vFunStopWorker is given the number returned). Used by the check and the
+  // download.
+  int vFunStartWorker(std::function<void(const std::atomic<bool>& stop)> work);
+  // Tells the worker of that number to stop and waits until it has ended.
+  void vFunStopWorker(int worker);
   // Runs on the GUI thread, later, unless this window is gone by then.
   void vFunPostToWindow(std::function<void()> work);
   // Waits until every worker has ended, then runs what they handed to the
@@ -73,19 +81,26 @@ class TFAktualizacja : public TDialogForm {
 
  private:
   // Downloads the installer from `url` to `target` (Windows-1250), on its worker.
-  void vFunPobierzAktualizacje(const std::string& url, const std::string& target, const std::atomic<bool>& stop);
+  void vFunPobierzAktualizacje(const std::string& url, const std::string& target, int number,
+                               const update::TTransferLimits& limits, const std::atomic<bool>& stop);
   // A newer version is being offered (question, timer or window): a second
   // check's answer meanwhile offers nothing more.
   bool bOffering_ = false;
   bool bDownloading_ = false;
+  // The download's worker, and the number of the show it belongs to: what
+  // a stopped download still hands over is not taken.
+  int downloadWorker_ = 0;
+  int download_ = 0;
 
   struct TWorker {
+    int number = 0;
     std::thread thread;
     std::shared_ptr<std::atomic<bool>> done;
+    std::shared_ptr<std::atomic<bool>> stop;
   };
   std::mutex workersMutex_;
   std::list<TWorker> workers_;
-  std::atomic<bool> stop_ {false};
+  int lastWorker_ = 0;
 };
 
 extern TFAktualizacja* FAktualizacja;

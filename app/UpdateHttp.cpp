@@ -19,9 +19,7 @@ namespace fs = std::filesystem;
 // HTTPS, so an installer that will be run cannot be altered on the way.
 constexpr char kDefaultServer[] = "https://aktualizacje.kestal.pl";
 
-// A request that makes no progress for this long is given up.
 constexpr long kConnectTimeoutSeconds = 20;
-constexpr long kStalledSeconds = 60;
 
 void globalInit() {
   static std::once_flag once;
@@ -37,8 +35,9 @@ int stopCallback(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
   return static_cast<const std::atomic<bool>*>(stop)->load() ? 1 : 0;
 }
 
-// A handle with the options every request of the update shares.
-TCurl openRequest(const std::string& url, const std::atomic<bool>& stop) {
+// A handle with the options every request of the update shares. libcurl
+// calls stopCallback at least once a second, data or none.
+TCurl openRequest(const std::string& url, const std::atomic<bool>& stop, const TTransferLimits& limits) {
   globalInit();
   TCurl curl(curl_easy_init());
   if (!curl) return curl;
@@ -52,8 +51,9 @@ TCurl openRequest(const std::string& url, const std::atomic<bool>& stop) {
   // A redirect never leaves HTTPS for plain HTTP.
   curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, url.rfind("https:", 0) == 0 ? "https" : "http,https");
   curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, kStalledSeconds);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, limits.floorBytesPerSecond);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.floorTime.count()));
+  curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.ceiling.count()));
   curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &stopCallback);
   curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&stop));
@@ -168,7 +168,7 @@ std::optional<TVersion> optFunParseVersionFile(const std::string& body) {
 }
 
 std::optional<TVersion> optFunFetchVersion(const std::string& url, const std::atomic<bool>& stop) {
-  TCurl curl = openRequest(url, stop);
+  TCurl curl = openRequest(url, stop, TTransferLimits {});
   if (!curl) return std::nullopt;
   TVersionBody body;
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &collectVersion);
@@ -178,12 +178,12 @@ std::optional<TVersion> optFunFetchVersion(const std::string& url, const std::at
 }
 
 TDownloadOutcome vFunDownload(const std::string& url, const std::string& target, const TDownloadProgress& progress,
-                              const std::atomic<bool>& stop) {
+                              const std::atomic<bool>& stop, const TTransferLimits& limits) {
   const std::string targetPath = cp1250ToUtf8(target);
   std::error_code ec;
   fs::remove(targetPath, ec);
 
-  TCurl curl = openRequest(url, stop);
+  TCurl curl = openRequest(url, stop, limits);
   if (!curl) return TDownloadOutcome::ConnectionFailed;
   TDownload d;
   d.handle = curl.get();
@@ -199,6 +199,7 @@ TDownloadOutcome vFunDownload(const std::string& url, const std::string& target,
   }
   if (result != CURLE_OK) {
     d.discard();
+    if (result == CURLE_OPERATION_TIMEDOUT) return TDownloadOutcome::TooSlow;
     return d.started ? TDownloadOutcome::Cut : TDownloadOutcome::ConnectionFailed;
   }
   // An empty body calls no writer: the answer is looked at here.

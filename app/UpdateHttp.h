@@ -4,6 +4,7 @@
 // here touches a window; the caller hands the results to the GUI thread.
 // The system's proxy settings (the proxy environment) apply.
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -38,12 +39,23 @@ std::optional<TVersion> optFunParseVersionFile(const std::string& body);
 // `stop` turning true abandons the request.
 std::optional<TVersion> optFunFetchVersion(const std::string& url, const std::atomic<bool>& stop);
 
+// How slow and how long a transfer may be: one slower than
+// `floorBytesPerSecond` for `floorTime` on end, or not done within
+// `ceiling` in all, is given up. A download of the installer at the floor
+// would otherwise keep the user waiting for days.
+struct TTransferLimits {
+  long floorBytesPerSecond = 1024;
+  std::chrono::seconds floorTime {30};
+  std::chrono::milliseconds ceiling = std::chrono::hours(1);
+};
+
 enum class TDownloadOutcome {
   Complete,           // status 200 and as many bytes as the content length says, at least one
   ConnectionFailed,   // no connection, or an answer other than status 200
   NoContentLength,    // the answer does not say how long the file is, or says 0
   CannotCreateFile,   // the file cannot be written
   Cut,                // the body stopped short (or the download was stopped)
+  TooSlow,            // slower than the floor, longer than the ceiling, or no connection in time
 };
 
 // What the download reports as it goes, in this order: the length once the
@@ -59,7 +71,8 @@ struct TDownloadProgress {
 // target is deleted first. The body is written beside the target and
 // renamed into it, as a plain file (never executable), only when it is
 // whole; after any other outcome no file is left at the target or beside it.
+// `stop` turning true ends it within about a second.
 TDownloadOutcome vFunDownload(const std::string& url, const std::string& target, const TDownloadProgress& progress,
-                              const std::atomic<bool>& stop);
+                              const std::atomic<bool>& stop, const TTransferLimits& limits = {});
 
 }  // namespace update

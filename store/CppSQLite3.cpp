@@ -294,6 +294,12 @@ int sqlite3SystemErrno(sqlite3* db) {
   return sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &last) == SQLITE_OK ? last : 0;
 }
 
+TJournalKind journalKindOf(const unsigned char versions[2]) {
+  if (versions[0] == 1 && versions[1] == 1) return TJournalKind::Rollback;
+  if (versions[0] == 2 && versions[1] == 2) return TJournalKind::Wal;
+  return TJournalKind::Other;
+}
+
 sqlite3* sqlite3OpenBytes(const std::string& bytes) {
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
@@ -302,6 +308,11 @@ sqlite3* sqlite3OpenBytes(const std::string& bytes) {
   }
   auto* copy = static_cast<unsigned char*>(sqlite3_malloc64(bytes.size() + 1));
   if (copy) std::memcpy(copy, bytes.data(), bytes.size());
+  // SQLite keeps no WAL in memory and refuses a header that asks for one:
+  // the copy says rollback journal instead, which reads the same pages.
+  if (copy && bytes.size() >= 100 && std::memcmp(copy, "SQLite format 3", 16) == 0 &&
+      journalKindOf(copy + kHeaderVersionsAt) == TJournalKind::Wal)
+    copy[kHeaderVersionsAt] = copy[kHeaderVersionsAt + 1] = 1;
   if (!copy || sqlite3_deserialize(db, "main", copy, static_cast<sqlite3_int64>(bytes.size()),
                                    static_cast<sqlite3_int64>(bytes.size()) + 1,
                                    SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {

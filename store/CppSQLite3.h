@@ -40,8 +40,17 @@ class CppSQLite3Exception {
 // note later calls of the rollback overwrite); 0 when none.
 int sqlite3SystemErrno(sqlite3* db);
 
+// Bytes 18 and 19 of a database's header, the write and read versions of
+// its file format: 1 and 1 for a database with a rollback journal, 2 and 2
+// for one that keeps a write-ahead log (WAL) beside it.
+inline constexpr std::size_t kHeaderVersionsAt = 18;
+enum class TJournalKind { Rollback, Wal, Other };
+TJournalKind journalKindOf(const unsigned char versions[2]);
+
 // A read-only connection to a database held in memory, a copy of `bytes`;
-// nullptr when SQLite cannot take it. The caller closes it.
+// nullptr when SQLite cannot take it. The caller closes it. Bytes in memory
+// have no log beside them: a database that keeps a WAL is read as its file
+// stands (all of it once its last writer has closed it).
 sqlite3* sqlite3OpenBytes(const std::string& bytes);
 
 class CppSQLite3Query {

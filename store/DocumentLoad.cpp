@@ -140,9 +140,9 @@ bool copyAside(const std::string& target, const std::string& next, const std::st
     companions.fd[i] = openOwnCompanion(target, kCompanions[i]);
     none = none && companions.fd[i] < 0;
   }
-  // Bytes 18 and 19 of the header say 2 for a database that keeps a WAL.
   unsigned char versions[2] = {};
-  asIs = none && ::pread(held.fd(), versions, sizeof versions, 18) == 2 && versions[0] == 1 && versions[1] == 1;
+  asIs = none && ::pread(held.fd(), versions, sizeof versions, kHeaderVersionsAt) == 2 &&
+         journalKindOf(versions) == TJournalKind::Rollback;
   struct stat before {}, after {};
   if (::fstat(held.fd(), &before) != 0) return fromSystem(why);
   if (!mayBeDatabase(held.fd(), before.st_size, asIs)) {

@@ -64,6 +64,20 @@ void splitRow(const std::string& line, std::string& name, std::string& value) {
   name = bracketedName(line);
 }
 
+// Where a student's start follows an end marker ("</tag>") on the same
+// line, as where two files were put together and the first ended without a
+// line break: the start then begins a line of its own. npos when it does not.
+std::size_t studentStartAfterEnd(std::string_view line) {
+  const std::size_t start = line.find(kStudentStart);
+  if (start == std::string_view::npos || start == 0) return std::string_view::npos;
+  std::string_view before = line.substr(0, start);
+  before = before.substr(0, before.find_last_not_of(" \t\r") + 1);
+  const std::size_t open = before.rfind("</");
+  const bool ended = !before.empty() && before.back() == '>' && open != std::string_view::npos &&
+                     before.find_first_of("<>", open + 2) == before.size() - 1;
+  return ended ? start : std::string_view::npos;
+}
+
 // A line of nothing but blanks and tabs.
 bool blank(const std::string& line) { return line.find_first_not_of(" \t") == std::string::npos; }
 
@@ -171,10 +185,13 @@ bool TImportSource::next(std::string& line) {
   if (pos_ >= text_.size()) return false;
   std::size_t end = text_.find('\n', pos_);
   if (end == std::string::npos) end = text_.size();
+  const std::size_t split = studentStartAfterEnd(std::string_view(text_).substr(pos_, end - pos_));
+  if (!continued_) ++line_;
+  continued_ = split != std::string::npos;
+  if (continued_) end = pos_ + split;
   line.assign(text_, pos_, end - pos_);
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  pos_ = end + 1;
-  ++line_;
+  if (!continued_ && !line.empty() && line.back() == '\r') line.pop_back();
+  pos_ = continued_ ? end : end + 1;
   return true;
 }
 

@@ -48,7 +48,9 @@ struct TImportStudent {
 };
 
 // The lines of a text file, numbered from 1; a carriage return before a
-// line break is dropped.
+// line break is dropped. A student's start that follows an end marker on
+// the same line ("</KONIEC DANYCH SWIADECTW><DANE SWIADECTW DLA: ...>", two
+// files put together) is a line of its own, under the same number.
 class TImportSource {
  public:
   explicit TImportSource(std::string text) : text_(std::move(text)) {}
@@ -59,6 +61,7 @@ class TImportSource {
   std::string text_;
   std::size_t pos_ = 0;
   std::size_t line_ = 0;
+  bool continued_ = false;  // the last line ended where a student's start began
 };
 
 // Why an import stops: the line, the reason, and the step that met it.

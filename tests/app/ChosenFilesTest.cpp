@@ -226,6 +226,26 @@ TEST_F(ChosenFilesTest, ACalibrationFileWithoutEveryLayoutAndRowIsRefusedNamingW
   EXPECT_TRUE(script.boxes.empty());
 }
 
+// A calibration file that a database tool left in WAL mode (its header says
+// so; the tool wrote its log back into the file and removed it when it
+// closed) holds its layouts as any other: it is imported with the tool's
+// change, and the calibration file made of it keeps no WAL.
+TEST_F(ChosenFilesTest, ACalibrationFileLeftInWalModeByADatabaseToolIsImported) {
+  const std::string edited = cp1250FromUtf8(dirs.root()) + cp1250("/kalibracja z narzędzia ąę.sqset");
+  script.fileNames = {chosenName(edited)};
+  FGlowna->Eksportujustawieniakalibracji1Click();
+  ASSERT_TRUE(script.boxes.empty());
+  const std::string table = "`tarvek_klasa_Ia`", row = " where name='ZMIENNA_ImieNazwisko_STR1_DATA_EDIT'";
+  sqlExec(edited, "pragma journal_mode=WAL; update " + table + " set x1=123, font_size=13" + row);
+  ASSERT_EQ(readText(u(edited)).substr(18, 2), std::string("\x02\x02"));
+  ASSERT_FALSE(fs::exists(u(edited) + "-wal"));
+
+  importCalibrationFromMenu(edited);
+  EXPECT_TRUE(script.boxes.empty()) << (script.boxes.empty() ? "" : cp1250ToUtf8(script.boxes[0].text));
+  EXPECT_EQ(sqlRows(calib(), "select x1, font_size from " + table + row), (Rows {{"123", "13"}}));
+  EXPECT_EQ(readText(u(calib())).substr(18, 2), std::string("\x01\x01"));
+}
+
 // A save, an export or an import that meets the file-size limit of the
 // system says so in a sentence, with the system's number after it; the
 // files stay as they were.

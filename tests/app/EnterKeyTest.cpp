@@ -132,7 +132,7 @@ TEST_F(EnterKeyTest, EnterInAnyFieldOfAnyWindowPressesNoButtonAndKeepsWhatWasTyp
     QCoreApplication::processEvents();
     // The update window's download (from no server here) ends first.
     if (window == FAktualizacja) {
-      ASSERT_TRUE(QTest::qWaitFor([] { return FAktualizacja->btnClose->isEnabled(); }, 10000));
+      ASSERT_TRUE(QTest::qWaitFor([] { return !FAktualizacja->bFunPobiera(); }, 10000));
     }
     const std::vector<TField> fields = fieldsOf(*form);
     fillIn(fields);

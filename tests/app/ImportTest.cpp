@@ -210,6 +210,61 @@ TEST_F(ImportCommandTest, SavingAfterAnImportAsksForAFileAndLeavesTheOpenOneAlon
   }
 }
 
+// Two files put together ("cat a.tvk b.tvk") where the first ends without a
+// line break: the second file's first student starts on the line of the
+// first file's last end marker. It starts there as on a line of its own:
+// after a student's end it is imported with all the others; after a
+// document's end (a student left without its end) the import is refused,
+// naming the line, as for a start on its own line. Never a student lost,
+// never two in one table.
+TEST_F(ImportCommandTest, AStudentStartingOnTheLineOfAnEndMarkerStartsItsStudent) {
+  open(makeDocumentFile({{"1", personalRows("Stary", "Uczen", "1")}}));
+  const auto withoutLastBreak = [](const TvkLines& lines) {
+    const std::string text = tvkText(lines);
+    return text.substr(0, text.size() - 2);
+  };
+  TvkLines unended = tvkStudent("Lis", "Anna", "7");
+  unended.pop_back();  // no "</KONIEC DANYCH SWIADECTW>"
+  const TvkLines secondFile = tvkJoin({tvkStudent("Kot", "Jan", "8"), tvkStudent("Łoś", "Ewa", "9")});
+  const std::vector<std::string> all {"PESEL5", "PESEL6", "PESEL8", "PESEL9"};
+  const struct {
+    const char* what;
+    std::string text;
+    std::vector<std::string> tables;  // empty: refused
+    std::string message;
+  } cases[] = {
+      {"after a student's end", withoutLastBreak(kTwoStudents) + tvkText(secondFile), all, ""},
+      {"after a student's end and blanks", withoutLastBreak(kTwoStudents) + " \t" + tvkText(secondFile), all, ""},
+      {"after a document's end", withoutLastBreak(unended) + tvkText(secondFile), {},
+       cp1250("Dane nie zostały zaimportowane.\n\nBłąd importu danych ucznia nr 1 (Lis Anna), wiersz 9:\n"
+              "Następny uczeń zaczyna się przed końcem danych tego ucznia (\"</KONIEC DANYCH SWIADECTW>\").")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeText(cp1250ToUtf8(source), c.text);
+    const std::vector<std::string> before = tables();
+    FGlowna->bDataModified = false;
+    script.boxes.clear();
+    importFromMenu();
+    if (c.tables.empty()) {
+      EXPECT_EQ(script.boxes, (std::vector<TShownBox> {{c.message, cp1250("Błąd"), MB_OK | MB_ICONSTOP}}));
+      EXPECT_EQ(tables(), before);
+      continue;
+    }
+    EXPECT_TRUE(script.boxes.empty());
+    EXPECT_EQ(tables(), c.tables);
+    EXPECT_EQ(roots(),
+              (std::vector<std::string> {"Adamski Jan", "Kot Jan", cp1250("Łoś Ewa"), cp1250("Żak Łucja")}));
+    // Each student keeps its own rows: no one's data went into another's table.
+    Rows surnames;
+    for (const std::string& table : tables())
+      for (const auto& row : sqlRows(tmp(), "select value from `" + table + "` where comp_name='Nazwisko_DATA_EDIT'"))
+        surnames.push_back({table, row[0]});
+    EXPECT_EQ(surnames, (Rows {{"PESEL5", cp1250("Żak")}, {"PESEL6", "Adamski"}, {"PESEL8", "Kot"},
+                               {"PESEL9", cp1250("Łoś")}}));
+  }
+}
+
 TEST_F(ImportCommandTest, TheProgressWindowIsBuiltAsDesigned) {
   EXPECT_EQ(FSQLImport->windowTitle(), QString("Import danych"));
   EXPECT_EQ(FSQLImport->size(), QSize(504, 60));

@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "StudentFixture.h"
 
 #include "app/AktualizacjaUnit.h"
 #include "support/LoopbackHttpServer.h"
@@ -330,15 +331,98 @@ TEST_F(UpdateTest, AFailedDownloadLeavesNoFileAndOnlyClosesTheWindow) {
   EXPECT_TRUE(script.boxes.empty());
 }
 
-TEST_F(UpdateTest, TheWindowStaysOpenWhileItDownloads) {
+// A download that seems never to end (a byte every half second: the 5000
+// bytes would take forty minutes) is no trap: "Zamknij" (with the mouse or
+// the keyboard), Escape and the window manager's close (Alt+F4) each stop
+// it while it runs. Its worker has ended and nothing of the file is left
+// when the window has closed; the program goes on.
+TEST_F(UpdateTest, EveryWayOutOfTheWindowStopsTheDownloadAndLeavesNoFile) {
   startServed();
-  server.serve(kInstallerPath, {.hang = true});
-  FAktualizacja->show();
-  EXPECT_FALSE(FAktualizacja->btnClose->isEnabled());
-  static_cast<QDialog*>(FAktualizacja)->reject();  // Escape
-  EXPECT_TRUE(FAktualizacja->isVisible());
-  // The program's end stops the download at once.
-  vFunZwolnijOkna();
+  server.serve(kInstallerPath, {.body = randomBytes(5000), .piece = 1, .pause = std::chrono::milliseconds(500)});
+  const struct {
+    const char* what;
+    std::function<void(QDialog*)> close;
+  } ways[] = {
+      {"Escape", [](QDialog* d) { press(d, Qt::Key_Escape); }},
+      {"Zamknij clicked", [](QDialog*) { QTest::mouseClick(FAktualizacja->btnClose, Qt::LeftButton); }},
+      {"Tab to Zamknij, Enter",
+       [](QDialog* d) {
+         for (int i = 0; i < 5 && QApplication::focusWidget() != FAktualizacja->btnClose; ++i) press(d, Qt::Key_Tab);
+         EXPECT_EQ(QApplication::focusWidget(), FAktualizacja->btnClose);
+         press(d, Qt::Key_Return);
+       }},
+      {"Alt+F4", [](QDialog* d) { d->close(); }},  // what the window manager sends
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.what);
+    bool closed = false;
+    script.onShowModal = [&](QDialog* d) {
+      showActive(d);
+      // Downloading: the part that has arrived lies beside the target.
+      EXPECT_TRUE(QTest::qWaitFor([&] { return fs::exists(installer() + ".part"); }, 10000));
+      EXPECT_TRUE(FAktualizacja->bFunPobiera());
+      EXPECT_TRUE(FAktualizacja->btnClose->isEnabled());
+      way.close(d);
+      closed = !d->isVisible();
+      EXPECT_FALSE(FAktualizacja->bFunPobiera());
+      EXPECT_FALSE(fs::exists(installer() + ".part"));
+      EXPECT_FALSE(fs::exists(installer()));
+      d->hide();
+      return mrCancel;
+    };
+    FGlowna->AktualizacjaTimerTimer();
+    script.onShowModal = nullptr;
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(FAktualizacja->bDownloadDone);
+    EXPECT_FALSE(FGlowna->bFunClosed());
+    EXPECT_TRUE(script.boxes.empty());
+  }
+}
+
+// A download slower than the floor, or still running at the ceiling, ends
+// as a failed download: its status says so, nothing of the file is left,
+// and "Zamknij" closes the window. The limits here are a second or so; the
+// program's own are 1 KB/s over 30 s and an hour in all.
+TEST_F(UpdateTest, ADownloadTooSlowOrTooLongEndsAsAFailure) {
+  startServed();
+  using namespace std::chrono_literals;
+  const struct {
+    const char* what;
+    TServedAnswer answer;
+    update::TTransferLimits limits;
+  } cases[] = {
+      {"a byte every half second", {.body = randomBytes(5000), .piece = 1, .pause = 500ms},
+       {.floorBytesPerSecond = 1024, .floorTime = 1s, .ceiling = 1h}},
+      {"fast enough, never done", {.body = randomBytes(8 << 20), .piece = 4096, .pause = 20ms},
+       {.floorBytesPerSecond = 1024, .floorTime = 30s, .ceiling = 1500ms}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.serve(kInstallerPath, c.answer);
+    FAktualizacja->DownloadLimits = c.limits;
+    bool closed = false;
+    script.onShowModal = [&](QDialog* d) {
+      showActive(d);
+      if (!QTest::qWaitFor([] { return !FAktualizacja->bFunPobiera(); }, 20000)) {
+        ADD_FAILURE() << "the download still runs";
+        d->hide();
+        return mrCancel;
+      }
+      EXPECT_EQ(q(FAktualizacja->editStatus->text()), "Błąd połączenia...");
+      EXPECT_EQ(q(FAktualizacja->btnClose->text()), "Zamknij");
+      EXPECT_FALSE(FAktualizacja->bDownloadDone);
+      EXPECT_FALSE(fs::exists(installer()));
+      EXPECT_FALSE(fs::exists(installer() + ".part"));
+      QTest::mouseClick(FAktualizacja->btnClose, Qt::LeftButton);
+      closed = !d->isVisible();
+      d->hide();
+      return mrOk;
+    };
+    FGlowna->AktualizacjaTimerTimer();
+    script.onShowModal = nullptr;
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(script.boxes.empty());
+  }
 }
 
 // Shown, the window offers its address to copy from the address's start,
