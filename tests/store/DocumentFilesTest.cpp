@@ -961,9 +961,8 @@ TEST_F(DocumentFilesTest, AnOpenThatWaitedForASaveThatWasKilledSaysTheSaveWasInt
       struct pollfd opened = {opens, POLLIN, 0};
       began = ::poll(&opened, 1, 30000) == 1;
       EXPECT_TRUE(began) << "the colleague's open did not open the document";
-    }
-    // Lets the save go on (the colleague's process holds a copy of this end).
-    if (held) {
+      // Lets the save go on: a byte, as the colleague's process holds this
+      // end too, so closing it would not.
       EXPECT_EQ(::write(go[1], &c, 1), 1);
     }
     ::close(go[1]);
