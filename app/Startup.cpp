@@ -263,10 +263,10 @@ const char kHelpPolish[] =
     "jako ./--help. Więcej: man tarvek oraz menu \"Pomoc\" programu.\n";
 
 // A start without a runtime folder (after su, or from cron) names the one
-// the toolkit falls back to, "runtime-<user>" in the folder for temporary
-// files, so it is not told again and again that none was set. The toolkit
-// makes that folder (0700) or checks that it is the user's own and private,
-// as it does for any runtime folder it is given.
+// Qt would fall back to, "runtime-<user>" in the folder for temporary
+// files, so Qt does not warn at every look-up that none was set. Qt makes
+// that folder (0700), or checks that it is the user's own and private, as
+// it does with any runtime folder it is given.
 void provideRuntimeFolder() {
   const char* given = std::getenv("XDG_RUNTIME_DIR");
   if (given && *given) return;
