@@ -21,6 +21,8 @@
 #include "toolkit/Dialogs.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QScreen>
@@ -39,6 +41,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace {
 
@@ -224,6 +228,8 @@ const char kHelpEnglish[] =
     "\n"
     "Everything after the command name is one path (its words joined by single\n"
     "blanks), so \"tarvek klasa 2b.sqtvk\" opens the file \"klasa 2b.sqtvk\".\n"
+    "Options of Qt itself (such as -stylesheet FILE or -reverse) are taken by\n"
+    "Qt wherever they stand and are no part of the path.\n"
     "A path of 5 characters or fewer is ignored; one that names no file starts\n"
     "the program with a new, empty class file.\n"
     "\n"
@@ -243,6 +249,8 @@ const char kHelpPolish[] =
     "\n"
     "Wszystko po nazwie polecenia to jedna ścieżka (jej słowa łączy pojedyncza\n"
     "spacja), więc \"tarvek klasa 2b.sqtvk\" otwiera plik \"klasa 2b.sqtvk\".\n"
+    "Opcje samego Qt (na przykład -stylesheet PLIK albo -reverse) przejmuje Qt,\n"
+    "gdziekolwiek stoją; nie są częścią ścieżki.\n"
     "Ścieżka o długości do 5 znaków jest pomijana; ścieżka, pod którą nie ma\n"
     "pliku, uruchamia program z nowym, pustym plikiem klasy.\n"
     "\n"
@@ -251,6 +259,20 @@ const char kHelpPolish[] =
     "\n"
     "Każda z nich jest opcją tylko sama: plik o nazwie \"--help\" otwiera się\n"
     "jako ./--help. Więcej: man tarvek oraz menu \"Pomoc\" programu.\n";
+
+// A start without a runtime folder (after su, or from cron) names the one
+// Qt would fall back to, "runtime-<user>" in the folder for temporary
+// files, so Qt does not warn at every look-up that none was set. Qt makes
+// that folder (0700), or checks that it is the user's own and private, as
+// it does with any runtime folder it is given.
+void provideRuntimeFolder() {
+  const char* given = std::getenv("XDG_RUNTIME_DIR");
+  if (given && *given) return;
+  const uid_t uid = ::geteuid();
+  const struct passwd* account = ::getpwuid(uid);
+  const std::string user = account && account->pw_name ? account->pw_name : std::to_string(uid);
+  ::setenv("XDG_RUNTIME_DIR", (QFile::encodeName(QDir::tempPath()).toStdString() + "/runtime-" + user).c_str(), 1);
+}
 
 // The language of messages as the locale's variables name it, the first
 // one set counting (LC_ALL, then LC_MESSAGES, then LANG).
@@ -294,12 +316,14 @@ int iFunWinMain(int argc, char** argv) {
   // reports, instead of ending the program in the middle of it.
   platform::ignoreFileSizeSignal();
   if (int exitCode = 0; bFunOpcjaLiniiPolecen(argc, argv, exitCode)) return exitCode;
+  provideRuntimeFolder();
   const auto scriptedDialogs = dialogsFromEnvironment();
   if (bFunProgramJuzUruchomiony()) return 0;
 
-  // The whole argument text, taken before the toolkit removes its own options.
-  const TSystemPath arguments = strFunArgumentyLiniiPolecen(argc, argv);
+  // The toolkit takes its own options (-stylesheet x.qss, -reverse, ...) out
+  // of the command line; what it leaves is the document's path.
   QApplication application(argc, argv);
+  const TSystemPath arguments = strFunArgumentyLiniiPolecen(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Kestal - Tarvek"));
   // The toolkit's own dialogs (files, printing) speak Polish too.
   QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));

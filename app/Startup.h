@@ -25,7 +25,8 @@ const std::vector<QWidget*>& vFunOkna();
 
 // The candidate path of the command line: the arguments after the
 // program's name as one text, joined by single spaces, as the system gave
-// them (UTF-8).
+// them (UTF-8). The start hands it those the toolkit left once it took
+// its own options.
 TSystemPath strFunArgumentyLiniiPolecen(int argc, char** argv);
 // Opens the command line's document file into the working copy when the
 // text is longer than 5 characters and names an existing file.

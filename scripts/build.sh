@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds everything into build/ (the program lands in build/program).
+# Configures and builds everything into build/ (the program lands in build/program);
+# targets named as arguments (e.g. tarvek: the program and every file it
+# ships) are built instead of everything.
 # With TARVEK_SANITIZE=1 in the environment it builds the guarded variant
 # (AddressSanitizer and UndefinedBehaviorSanitizer) into build-sanitize/ instead,
 # with TARVEK_SANITIZE=thread the threads' build (ThreadSanitizer, only the
@@ -16,4 +18,6 @@ if [ -f "$TARVEK_BUILD_DIR/CMakeCache.txt" ] &&
   rm -rf "$TARVEK_BUILD_DIR/CMakeCache.txt" "$TARVEK_BUILD_DIR/CMakeFiles"
 fi
 cmake -S . -B "$TARVEK_BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${TARVEK_CMAKE_OPTIONS[@]}" >/dev/null
-cmake --build "$TARVEK_BUILD_DIR" -j"$(nproc)"
+targets=()
+[ $# -eq 0 ] || targets=(--target "$@")
+cmake --build "$TARVEK_BUILD_DIR" -j"$(nproc)" "${targets[@]}"

@@ -17,9 +17,9 @@ namespace {
 
 const std::string kProgram = std::string(TARVEK_BUILT_PROGRAM_DIR) + "/tarvek";
 
-// A class file of one student, Nowak.
+// A class file of one student, Nowak, at a path as the system names it (UTF-8).
 void writeClassFile(const std::string& path) {
-  sqlExec(path,
+  sqlExec(TSystemPath(path),
           "create table T1( id TEXT, comp_name TEXT, value TEXT );"
           "insert into T1 values('DANE UCZNIA', 'Nazwisko_DATA_EDIT', 'Nowak');");
 }
@@ -82,18 +82,27 @@ TEST(CommandLineTest, HelpAndVersionOnTheirOwnAreAnsweredOnStandardOutput) {
 
 // Everything else is still one path: a file named "--help" opens as
 // ./--help, and an option with more words after it is a file's name too.
+// The toolkit's own options (a style sheet, right-to-left), before the
+// path or after it, are the toolkit's: the rest opens.
 TEST(CommandLineTest, AFileNamedLikeAnOptionOpensByItsPath) {
   struct Case {
     std::vector<std::string> arguments;
     std::string file;
   };
-  const Case cases[] = {{{"./--help"}, "--help"}, {{"--version", "2b"}, "--version 2b"}};
+  const Case cases[] = {
+      {{"./--help"}, "--help"},
+      {{"--version", "2b"}, "--version 2b"},
+      {{"-stylesheet", "wygląd.qss", "klasa 2b – żółć.sqtvk"}, "klasa 2b – żółć.sqtvk"},
+      {{"-reverse", "klasa", "3c.sqtvk"}, "klasa 3c.sqtvk"},
+      {{"Świadectwa 4d.sqtvk", "-reverse"}, "Świadectwa 4d.sqtvk"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     TempFolders dirs;
     const std::string folder = dirs.root() + "/klasy", log = dirs.root() + "/dialogs.log";
     fs::create_directories(folder);
     writeClassFile(folder + "/" + c.file);
+    writeText(folder + "/wygląd.qss", "QStatusBar { color: black; }\n");
 
     ProgramProcess program({.program = kProgram,
                             .arguments = c.arguments,
@@ -120,6 +129,27 @@ TEST(CommandLineTest, AFileNamedLikeAnOptionOpensByItsPath) {
     const std::string boxes = readText(log);
     EXPECT_TRUE(boxes.starts_with("48|Uwaga|UWAGA !!!") && boxes.find('\n') == boxes.size() - 1) << boxes;
   }
+}
+
+// Started without a runtime folder (after su, or with an empty
+// XDG_RUNTIME_DIR), the program reaches its main window without a word of
+// it on standard error.
+TEST(CommandLineTest, AStartWithoutARuntimeFolderSaysNothingOfIt) {
+  TempFolders dirs;
+  const std::string log = dirs.root() + "/dialogs.log", errors = dirs.root() + "/stderr";
+  ProgramProcess program({.program = kProgram,
+                          .environment = {"QT_QPA_PLATFORM=offscreen", "TARVEK_DIALOG_LOG=" + log,
+                                          "XDG_RUNTIME_DIR=", "TMPDIR=" + dirs.root()},
+                          .output = dirs.root() + "/stdout",
+                          .errors = errors});
+  ASSERT_GT(program.pid(), 0);
+  EXPECT_TRUE(ProgramProcess::waitFor([&] { return !readText(log).empty() || !program.running(); }));
+  EXPECT_TRUE(readText(log).starts_with("48||UWAGA !!!")) << readText(log);
+  EXPECT_TRUE(program.running());
+  program.crash();
+  const std::string said = readText(errors);
+  EXPECT_EQ(said.find("XDG_RUNTIME_DIR"), std::string::npos) << said;
+  EXPECT_EQ(said.find("runtime directory"), std::string::npos) << said;
 }
 
 // A first start by a user whose umask is 002 (user-private groups, as

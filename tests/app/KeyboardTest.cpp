@@ -8,6 +8,9 @@
 
 #include "app/AktualizacjaUnit.h"
 #include "app/DaneSzkoly.h"
+#include "app/DaneUczniaUnit.h"
+#include "app/ImportUnit.h"
+#include "app/LogiUnit.h"
 #include "app/OProgramieUnit.h"
 #include "app/Startup.h"
 #include "forms/DocumentForm.h"
@@ -288,13 +291,39 @@ std::vector<QDialog*> windowsThatCancel() {
   return windows;
 }
 
-// Every document form and seven dialogs of the shell have one.
+// Every document form has one, and so have seven dialogs of the shell,
+// each its own button; no other window of the shell has one.
 TEST_F(KeyboardTest, EveryDocumentFormAndSevenShellDialogsHaveACancelOrCloseButton) {
   const std::vector<QDialog*> windows = windowsThatCancel();
   const auto forms = std::count_if(windows.begin(), windows.end(),
                                    [](QDialog* d) { return qobject_cast<TDocumentForm*>(d) != nullptr; });
   EXPECT_EQ(forms, kFormReferenceCount);
-  EXPECT_EQ(static_cast<int>(windows.size()) - forms, 7);
+  struct Shell {
+    QDialog* window;
+    const char* button;
+    const char* caption;
+  };
+  const Shell shells[] = {
+      {FDaneUcznia, "AnulujButton", "Anuluj"},  {FKalibracja, "CloseButton", "Zamknij"},
+      {FDaneSzkoly, "AnulujButton", "Anuluj"},  {FDrukuj, "AnulujButton", "Anuluj"},
+      {FOProgramie, "ZamknijButton", "Zamknij"}, {FLogi, "BitBtn1", "OK"},
+      {FImport, "Button3", "Zamknij"},
+  };
+  for (const Shell& shell : shells) {
+    ASSERT_NE(shell.window, nullptr);
+    SCOPED_TRACE(shell.window->objectName().toStdString() + " " + shell.button);
+    const auto* button = shell.window->findChild<QAbstractButton*>(QString::fromUtf8(shell.button));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->window(), shell.window);
+    EXPECT_EQ(button->text(), QString::fromUtf8(shell.caption));
+    // Escape is tried on it.
+    EXPECT_NE(std::find(windows.begin(), windows.end(), shell.window), windows.end());
+  }
+  for (QDialog* window : windows) {
+    const bool named = std::any_of(std::begin(shells), std::end(shells),
+                                   [&](const Shell& shell) { return shell.window == window; });
+    EXPECT_TRUE(named || qobject_cast<TDocumentForm*>(window)) << window->objectName().toStdString();
+  }
 }
 
 // Escape from any control of any window that has a cancel or close button

@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -912,11 +913,17 @@ TEST_F(DocumentFilesTest, AnOpenThatWaitedForASaveThatWasKilledSaysTheSaveWasInt
     makeDocument(shared.doc, {"1", "2", "3"}, 100);
     ::chmod(shared.doc.c_str(), 0666);
     exec(wc, "update `PESEL1` set value = 'NOWE ' || value");
+    // Every open of the document shows here: the colleague's is waited for.
+    const int opens = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(opens, 0) << "no inotify instance: " << std::strerror(errno);
+    ASSERT_GE(::inotify_add_watch(opens, shared.doc.c_str(), IN_OPEN), 0) << std::strerror(errno);
     int reached[2], go[2];
     ASSERT_EQ(::pipe(reached), 0);
     ASSERT_EQ(::pipe(go), 0);
     const pid_t saver = ::fork();
     if (saver == 0) {
+      ::close(reached[0]);
+      ::close(go[1]);
       vFunSetSaveStepHook([&](const std::string& step) {
         char c = 1;
         if (step == "kept" && (::write(reached[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)) ::_exit(5);
@@ -924,17 +931,36 @@ TEST_F(DocumentFilesTest, AnOpenThatWaitedForASaveThatWasKilledSaysTheSaveWasInt
       });
       ::_exit(saveAsOrdinaryUser(wc, shared.doc));
     }
+    ::close(reached[1]);
+    ::close(go[0]);
+    // A save that ends before it holds the document (a full disk) ends the read.
     char c = 0;
-    ASSERT_EQ(::read(reached[0], &c, 1), 1);
-    // The colleague's open begins while the document is held and unmarked.
-    std::thread opening([&] { told = colleagueOpens(shared.doc, other.copy); });
-    ::usleep(60 * 1000);
-    ASSERT_EQ(::write(go[1], &c, 1), 1);
+    const bool held = ::read(reached[0], &c, 1) == 1;
+    EXPECT_TRUE(held) << "the save ended before it held the document";
+    bool began = false;
+    std::thread opening;
+    if (held) {
+      // The save's own opens are past; the colleague's open begins while the
+      // document is held and unmarked, and the save goes on once it has.
+      std::vector<char> events(4096);
+      while (::read(opens, events.data(), events.size()) > 0) {
+      }
+      opening = std::thread([&] { told = colleagueOpens(shared.doc, other.copy); });
+      struct pollfd opened = {opens, POLLIN, 0};
+      began = ::poll(&opened, 1, 30000) == 1;
+      EXPECT_TRUE(began) << "the colleague's open did not open the document";
+      // Lets the save go on: a byte, as the colleague's process holds this
+      // end too, so closing it would not.
+      EXPECT_EQ(::write(go[1], &c, 1), 1);
+    }
+    ::close(go[1]);
     int status = 0;
     ::waitpid(saver, &status, 0);
-    opening.join();
+    if (opening.joinable()) opening.join();
+    ::close(reached[0]);
+    ::close(opens);
+    if (!began) return;
     EXPECT_EQ(exitCode(status), 100 + SIGKILL);
-    for (const int fd : {reached[0], reached[1], go[0], go[1]}) ::close(fd);
   }
   EXPECT_EQ(told, "refused");
 }
@@ -1714,6 +1740,8 @@ TEST_F(DocumentFilesTest, ATemporaryOfAProcessThatIsGoneIsRemovedAndNothingElse)
   ASSERT_EQ(::pipe(finish), 0);
   const pid_t worker = ::fork();
   if (worker == 0) {
+    ::close(ready[0]);
+    ::close(finish[1]);
     TTemporaryRecord record(work, running);
     std::ofstream(running) << "being written";
     char c = 1;
@@ -1721,8 +1749,11 @@ TEST_F(DocumentFilesTest, ATemporaryOfAProcessThatIsGoneIsRemovedAndNothingElse)
     (void)!::read(finish[0], &c, 1);
     ::_exit(0);
   }
+  ::close(ready[1]);
+  ::close(finish[0]);
   char c = 0;
-  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the process ended before it wrote its temporary";
+  ::close(ready[0]);
 
   EXPECT_EQ(iFunRemoveLeftTemporaries(TSystemPath(work)), ::geteuid() == 0 ? 1 : 2);
   EXPECT_FALSE(fs::exists(dead));
@@ -1734,7 +1765,7 @@ TEST_F(DocumentFilesTest, ATemporaryOfAProcessThatIsGoneIsRemovedAndNothingElse)
 
   // Once that process is gone too (ended without tidying up), its
   // temporary goes at the next start.
-  (void)!::write(finish[1], &c, 1);
+  ::close(finish[1]);
   int status = 0;
   ::waitpid(worker, &status, 0);
   EXPECT_EQ(iFunRemoveLeftTemporaries(TSystemPath(work)), 1);
@@ -2180,7 +2211,9 @@ TEST_F(DocumentFilesTest, AnAccountWatchingTheFolderReadsNothingOfAPrivateDocume
   ASSERT_EQ(::pipe(ready) | ::pipe(stop) | ::pipe(result), 0);
   const pid_t watcher = ::fork();
   if (watcher == 0) {
+    ::close(ready[0]);
     ::close(stop[1]);
+    ::close(result[0]);
     long long bytes = 0;
     const int watch = asColleague() ? ::inotify_init1(IN_CLOEXEC) : -1;
     if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(),
@@ -2206,8 +2239,18 @@ TEST_F(DocumentFilesTest, AnAccountWatchingTheFolderReadsNothingOfAPrivateDocume
     }
     ::_exit(::write(result[1], &bytes, sizeof bytes) == sizeof bytes ? 0 : 4);
   }
+  ::close(ready[1]);
+  ::close(stop[0]);
+  ::close(result[1]);
+  // A watcher that cannot watch (the account has no inotify instance left)
+  // ends before it is ready: the test fails, saying so.
   char c = 0;
-  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  if (::read(ready[0], &c, 1) != 1) {
+    int status = 0;
+    ::waitpid(watcher, &status, 0);
+    for (const int end : {ready[0], stop[1], result[0]}) ::close(end);
+    FAIL() << "the other account could not watch the folder (exit " << exitCode(status) << ")";
+  }
   const int saved = exitCode(inChild([&] {
     if (!asOwnerIn()) return 3;
     TOpenedFile source;  // the working copy came from a private class file
@@ -2231,10 +2274,7 @@ TEST_F(DocumentFilesTest, AnAccountWatchingTheFolderReadsNothingOfAPrivateDocume
   ::waitpid(watcher, &status, 0);
   EXPECT_EQ(saved, 0);
   EXPECT_EQ(bytes, 0);
-  for (int* ends : {ready, stop, result}) {
-    ::close(ends[0]);
-    if (ends != stop) ::close(ends[1]);
-  }
+  for (const int end : {ready[0], result[0]}) ::close(end);
 }
 
 // "Zapisz jako" onto a name under which a colleague put a symbolic link, in

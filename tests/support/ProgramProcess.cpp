@@ -34,6 +34,9 @@ ProgramProcess::ProgramProcess(const TProgramStart& start) {
   if (!start.output.empty())
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, start.output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
+  if (!start.errors.empty())
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, start.errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
   if (posix_spawn(&pid_, start.program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
   posix_spawn_file_actions_destroy(&actions);
 }

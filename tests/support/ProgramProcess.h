@@ -14,6 +14,7 @@ struct TProgramStart {
   std::vector<std::string> environment {};  // "NAME=value", over this process's own
   std::string folder {};                    // the folder it starts in; empty: this process's
   std::string output {};                    // file of its standard output; empty: this process's
+  std::string errors {};                    // file of its standard error; empty: this process's
 };
 
 class ProgramProcess {
