@@ -1,14 +1,14 @@
 #include "Calibration.h"
 
 #include "store/CppSQLite3.h"
-#include "store/DocumentFileParts.h"
-#include "store/DocumentFiles.h"
-#include "store/NewFile.h"
+#include "store/files/DocumentFileParts.h"
+#include "store/files/DocumentFiles.h"
+#include "store/files/NewFile.h"
 
 #include "store/Folders.h"
 #include "store/Operation.h"
 #include "store/SqlText.h"
-#include "store/Temporaries.h"
+#include "store/files/Temporaries.h"
 #include "platform/Cp1250.h"
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"

@@ -2,8 +2,8 @@
 
 #include "store/Operation.h"
 #include "store/SqlText.h"
-#include "store/Temporaries.h"
-#include "store/WorkingCopy.h"
+#include "store/files/Temporaries.h"
+#include "store/files/WorkingCopy.h"
 #include "platform/Cp1250.h"
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"

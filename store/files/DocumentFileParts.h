@@ -1,9 +1,9 @@
 #pragma once
 // What the loading, the locking and the saving of documents share: the files
 // SQLite keeps beside a database, and how a failure is recorded. Only for
-// the files of store/ that handle documents.
-#include "store/FileFailures.h"
-#include "store/OpenedFile.h"
+// the files of store/files.
+#include "store/files/FileFailures.h"
+#include "store/files/OpenedFile.h"
 
 #include <functional>
 #include <future>

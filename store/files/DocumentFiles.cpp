@@ -1,10 +1,10 @@
 #include "DocumentFiles.h"
 
 #include "store/CppSQLite3.h"
-#include "store/DocumentFileParts.h"
-#include "store/DocumentLocks.h"
-#include "store/NewFile.h"
-#include "store/WorkingCopy.h"
+#include "store/files/DocumentFileParts.h"
+#include "store/files/DocumentLocks.h"
+#include "store/files/NewFile.h"
+#include "store/files/WorkingCopy.h"
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"
 

@@ -6,8 +6,8 @@
 // document through SQLite beside the file and renames it into place; a
 // deletion takes SQLite's journal with it.
 // All paths here are the system's own (UTF-8), never Windows-1250.
-#include "store/FileFailures.h"
-#include "store/OpenedFile.h"
+#include "store/files/FileFailures.h"
+#include "store/files/OpenedFile.h"
 #include "platform/SystemPath.h"
 
 #include <functional>

@@ -1,12 +1,12 @@
 #include "DocumentFiles.h"
 
 #include "store/CppSQLite3.h"
-#include "store/DocumentFileParts.h"
-#include "store/DocumentLocks.h"
-#include "store/OpenedFile.h"
+#include "store/files/DocumentFileParts.h"
+#include "store/files/DocumentLocks.h"
+#include "store/files/OpenedFile.h"
 #include "store/SqlText.h"
-#include "store/Temporaries.h"
-#include "store/WorkingCopy.h"
+#include "store/files/Temporaries.h"
+#include "store/files/WorkingCopy.h"
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"
 

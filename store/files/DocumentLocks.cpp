@@ -1,9 +1,9 @@
 #include "DocumentLocks.h"
 
 #include "store/CppSQLite3.h"
-#include "store/DocumentFiles.h"
-#include "store/DocumentFileParts.h"
-#include "store/Temporaries.h"
+#include "store/files/DocumentFiles.h"
+#include "store/files/DocumentFileParts.h"
+#include "store/files/Temporaries.h"
 #include "platform/NativeFiles.h"
 
 #include <cerrno>

@@ -8,9 +8,9 @@
 // it writes into the document itself (DocumentSaveInPlace.cpp).
 #include "DocumentFiles.h"
 
-#include "store/DocumentFileParts.h"
-#include "store/DocumentLocks.h"
-#include "store/NewFile.h"
+#include "store/files/DocumentFileParts.h"
+#include "store/files/DocumentLocks.h"
+#include "store/files/NewFile.h"
 #include "platform/NativeFiles.h"
 
 #include <cerrno>

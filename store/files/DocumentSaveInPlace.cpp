@@ -5,9 +5,9 @@
 #include "DocumentFiles.h"
 
 #include "store/CppSQLite3.h"
-#include "store/DocumentFileParts.h"
-#include "store/DocumentLocks.h"
-#include "store/Temporaries.h"
+#include "store/files/DocumentFileParts.h"
+#include "store/files/DocumentLocks.h"
+#include "store/files/Temporaries.h"
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"
-#include "store/DocumentFileParts.h"
+#include "store/files/DocumentFileParts.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -12,8 +12,8 @@
 // next start) and held against every cleanup (bFunHoldOwnTemporary); it
 // takes its name by a rename from the folder's descriptor, after which the
 // name is checked to lead to this very file. Paths are the system's own.
-#include "store/FileFailures.h"
-#include "store/Temporaries.h"
+#include "store/files/FileFailures.h"
+#include "store/files/Temporaries.h"
 
 #include <optional>
 #include <string>

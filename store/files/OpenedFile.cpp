@@ -1,6 +1,6 @@
 #include "OpenedFile.h"
 
-#include "store/DocumentFileParts.h"
+#include "store/files/DocumentFileParts.h"
 #include "platform/NativeFiles.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // (vFunSetSaveStepHook): held there until finish() lets it go on, or killed
 // there as a user's "kill -9" would end it. `save` gives the child's exit
 // code. The child only saves and ends; it never returns into the test.
-#include "store/DocumentFiles.h"
+#include "store/files/DocumentFiles.h"
 
 #include <csignal>
 #include <functional>
