@@ -80,6 +80,98 @@ int inChild(const std::function<int()>& work) {
   return status;
 }
 
+// A process of its own that works beside the test (another program holding
+// a document, a save of another account, a colleague watching a folder):
+// `work` runs in the child and gives its exit code; it tells the test
+// through tell() and waits for it through await(). Each side closes the
+// ends it does not use, so a child that ends early (killed, or failing
+// before it told anything) ends the test's hear() at once, and every wait
+// of the test is bounded: a child that hangs fails the test, never stalls it.
+class Beside {
+ public:
+  static constexpr int kLimitMs = 120 * 1000;
+
+  explicit Beside(const std::function<int(Beside& self)>& work) {
+    if (::pipe2(toTest_, O_CLOEXEC) != 0 || ::pipe2(toChild_, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork");
+    if (pid_ == 0) {
+      closeEnd(toTest_[0]);
+      closeEnd(toChild_[1]);
+      ::_exit(work(*this));
+    }
+    closeEnd(toTest_[1]);
+    closeEnd(toChild_[0]);
+  }
+  ~Beside() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      end();
+    }
+  }
+  Beside(const Beside&) = delete;
+  Beside& operator=(const Beside&) = delete;
+
+  // The child's side: tells the test `size` bytes (one byte without them);
+  // waits for the test's word, false when the test let go of it instead.
+  bool tell(const void* data, size_t size) { return ::write(toTest_[1], data, size) == static_cast<ssize_t>(size); }
+  bool tell() { return tell("!", 1); }
+  bool await() {
+    char c = 0;
+    return ::read(toChild_[0], &c, 1) == 1;
+  }
+  // The descriptor await() reads, for a child that waits on more than one.
+  int word() const { return toChild_[0]; }
+
+  // The test's side: what the child told, all `size` bytes of it; false
+  // when it ended first or told nothing within the limit.
+  bool hear(void* data, size_t size) {
+    auto* at = static_cast<char*>(data);
+    for (size_t got = 0; got < size;) {
+      struct pollfd ready {toTest_[0], POLLIN, 0};
+      if (::poll(&ready, 1, kLimitMs) <= 0) return false;
+      const ssize_t n = ::read(toTest_[0], at + got, size - got);
+      if (n <= 0) return false;
+      got += static_cast<size_t>(n);
+    }
+    return true;
+  }
+  bool hear() {
+    char c = 0;
+    return hear(&c, 1);
+  }
+  // Gives the child its word to go on.
+  bool go() { return ::write(toChild_[1], "!", 1) == 1; }
+  // Lets go of the child: its await() gives false.
+  void letGo() { closeEnd(toChild_[1]); }
+  // Lets go of the child, waits for it to end within the limit (else kills
+  // it) and gives how it ended: its exit code, or 100 + the signal that
+  // ended it.
+  int end() {
+    letGo();
+    int status = 0;
+    for (int waited = 0; ::waitpid(pid_, &status, WNOHANG) == 0; waited += 10) {
+      if (waited >= kLimitMs) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, &status, 0);
+        break;
+      }
+      ::usleep(10 * 1000);
+    }
+    closeEnd(toTest_[0]);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+  }
+
+ private:
+  static void closeEnd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+  }
+  pid_t pid_ = -1;
+  int toTest_[2] {-1, -1}, toChild_[2] {-1, -1};
+};
+
 // A journal left hot beside the database: a child writes more than its
 // cache holds inside a transaction and dies before the commit.
 void leaveHotJournal(const std::string& path) {
@@ -912,29 +1004,21 @@ TEST_F(DocumentFilesTest, AnOpenThatWaitedForASaveThatWasKilledSaysTheSaveWasInt
     makeDocument(shared.doc, {"1", "2", "3"}, 100);
     ::chmod(shared.doc.c_str(), 0666);
     exec(wc, "update `PESEL1` set value = 'NOWE ' || value");
-    int reached[2], go[2];
-    ASSERT_EQ(::pipe(reached), 0);
-    ASSERT_EQ(::pipe(go), 0);
-    const pid_t saver = ::fork();
-    if (saver == 0) {
+    Beside saver([&](Beside& self) {
       vFunSetSaveStepHook([&](const std::string& step) {
-        char c = 1;
-        if (step == "kept" && (::write(reached[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)) ::_exit(5);
+        if (step == "kept" && (!self.tell() || !self.await())) ::_exit(5);
         if (step == "writing") ::kill(::getpid(), SIGKILL);
       });
-      ::_exit(saveAsOrdinaryUser(wc, shared.doc));
-    }
-    char c = 0;
-    ASSERT_EQ(::read(reached[0], &c, 1), 1);
+      return saveAsOrdinaryUser(wc, shared.doc);
+    });
+    ASSERT_TRUE(saver.hear());
     // The colleague's open begins while the document is held and unmarked.
     std::thread opening([&] { told = colleagueOpens(shared.doc, other.copy); });
     ::usleep(60 * 1000);
-    ASSERT_EQ(::write(go[1], &c, 1), 1);
-    int status = 0;
-    ::waitpid(saver, &status, 0);
+    ASSERT_TRUE(saver.go());
+    const int ended = saver.end();
     opening.join();
-    EXPECT_EQ(exitCode(status), 100 + SIGKILL);
-    for (const int fd : {reached[0], reached[1], go[0], go[1]}) ::close(fd);
+    EXPECT_EQ(ended, 100 + SIGKILL);
   }
   EXPECT_EQ(told, "refused");
 }
@@ -1614,23 +1698,16 @@ TEST_F(DocumentFilesTest, ADocumentAnotherProgramHoldsFailsAtOnceAndStaysAsItWas
   for (const std::string& doc : {beside, shared.doc}) {
     // Another program holds the document: a process of its own, as its
     // locks would not be another process's in this one.
-    int ready[2], done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t other = ::fork();
-    if (other == 0) {
-      ::close(done[1]);
-      ::close(ready[0]);
+    Beside other([&](Beside& self) {
       sqlite3* db = nullptr;
-      char c = sqlite3_open(doc.c_str(), &db) == SQLITE_OK &&
-               sqlite3_exec(db, "begin exclusive", nullptr, nullptr, nullptr) == SQLITE_OK;
-      if (::write(ready[1], &c, 1) != 1 || ::read(done[0], &c, 1) < 0) ::_exit(1);
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(done[0]);
+      const char holds = sqlite3_open(doc.c_str(), &db) == SQLITE_OK &&
+                         sqlite3_exec(db, "begin exclusive", nullptr, nullptr, nullptr) == SQLITE_OK;
+      if (!self.tell(&holds, 1)) return 1;
+      self.await();
+      return 0;
+    });
     char holds = 0;
-    ASSERT_EQ(::read(ready[0], &holds, 1), 1);
+    ASSERT_TRUE(other.hear(&holds, 1));
     ASSERT_EQ(holds, 1);
     // The open and the save come back while the other still holds it: they
     // give up instead of waiting for it (how soon: store_bench).
@@ -1643,9 +1720,7 @@ TEST_F(DocumentFilesTest, ADocumentAnotherProgramHoldsFailsAtOnceAndStaysAsItWas
       if (bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), saving)) return 1;
       return saving.inUse ? 0 : 2;
     });
-    ::close(done[1]);
-    ::close(ready[0]);
-    ::waitpid(other, nullptr, 0);
+    EXPECT_EQ(other.end(), 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << doc;
     EXPECT_EQ(tablesOf(doc).size(), 1u) << doc;
@@ -1709,20 +1784,14 @@ TEST_F(DocumentFilesTest, ATemporaryOfAProcessThatIsGoneIsRemovedAndNothingElse)
     ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
   }
   // One whose process still works on it.
-  int ready[2], finish[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(finish), 0);
-  const pid_t worker = ::fork();
-  if (worker == 0) {
+  Beside worker([&](Beside& self) {
     TTemporaryRecord record(work, running);
     std::ofstream(running) << "being written";
-    char c = 1;
-    (void)!::write(ready[1], &c, 1);
-    (void)!::read(finish[0], &c, 1);
-    ::_exit(0);
-  }
-  char c = 0;
-  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    if (!self.tell()) return 1;
+    self.await();
+    ::_exit(0);  // ends without tidying up
+  });
+  ASSERT_TRUE(worker.hear());
 
   EXPECT_EQ(iFunRemoveLeftTemporaries(TSystemPath(work)), ::geteuid() == 0 ? 1 : 2);
   EXPECT_FALSE(fs::exists(dead));
@@ -1734,9 +1803,7 @@ TEST_F(DocumentFilesTest, ATemporaryOfAProcessThatIsGoneIsRemovedAndNothingElse)
 
   // Once that process is gone too (ended without tidying up), its
   // temporary goes at the next start.
-  (void)!::write(finish[1], &c, 1);
-  int status = 0;
-  ::waitpid(worker, &status, 0);
+  EXPECT_EQ(worker.end(), 0);
   EXPECT_EQ(iFunRemoveLeftTemporaries(TSystemPath(work)), 1);
   EXPECT_FALSE(fs::exists(running));
   EXPECT_FALSE(fs::exists(strFunTemporaryRecordsFolder(work)));  // every record gone
@@ -2176,21 +2243,16 @@ TEST_F(DocumentFilesTest, AnAccountWatchingTheFolderReadsNothingOfAPrivateDocume
   const std::string folder = docs + "/Świadectwa wspólne";
   fs::create_directories(folder);
   ::chmod(folder.c_str(), 0777);
-  int ready[2], stop[2], result[2];
-  ASSERT_EQ(::pipe(ready) | ::pipe(stop) | ::pipe(result), 0);
-  const pid_t watcher = ::fork();
-  if (watcher == 0) {
-    ::close(stop[1]);
+  Beside watcher([&](Beside& self) {
     long long bytes = 0;
     const int watch = asColleague() ? ::inotify_init1(IN_CLOEXEC) : -1;
     if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(),
                                          IN_CREATE | IN_ATTRIB | IN_MODIFY | IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
-      ::_exit(3);
-    char c = 1;
-    if (::write(ready[1], &c, 1) != 1) ::_exit(3);
+      return 3;
+    if (!self.tell()) return 3;
     std::vector<char> events(1 << 16), buffer(1 << 16);
     for (;;) {
-      struct pollfd fds[] = {{watch, POLLIN, 0}, {stop[0], POLLIN, 0}};
+      struct pollfd fds[] = {{watch, POLLIN, 0}, {self.word(), POLLIN, 0}};
       if (::poll(fds, 2, -1) < 0) continue;
       if (fds[1].revents != 0) break;
       const ssize_t got = ::read(watch, events.data(), events.size());
@@ -2204,10 +2266,9 @@ TEST_F(DocumentFilesTest, AnAccountWatchingTheFolderReadsNothingOfAPrivateDocume
         at += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
       }
     }
-    ::_exit(::write(result[1], &bytes, sizeof bytes) == sizeof bytes ? 0 : 4);
-  }
-  char c = 0;
-  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    return self.tell(&bytes, sizeof bytes) ? 0 : 4;
+  });
+  ASSERT_TRUE(watcher.hear());
   const int saved = exitCode(inChild([&] {
     if (!asOwnerIn()) return 3;
     TOpenedFile source;  // the working copy came from a private class file
@@ -2224,17 +2285,12 @@ TEST_F(DocumentFilesTest, AnAccountWatchingTheFolderReadsNothingOfAPrivateDocume
     }
     return 0;
   }));
-  ::close(stop[1]);
+  watcher.letGo();  // the watcher tells what it read and ends
   long long bytes = -1;
-  EXPECT_EQ(::read(result[0], &bytes, sizeof bytes), static_cast<ssize_t>(sizeof bytes));
-  int status = 0;
-  ::waitpid(watcher, &status, 0);
+  EXPECT_TRUE(watcher.hear(&bytes, sizeof bytes));
+  EXPECT_EQ(watcher.end(), 0);
   EXPECT_EQ(saved, 0);
   EXPECT_EQ(bytes, 0);
-  for (int* ends : {ready, stop, result}) {
-    ::close(ends[0]);
-    if (ends != stop) ::close(ends[1]);
-  }
 }
 
 // "Zapisz jako" onto a name under which a colleague put a symbolic link, in
