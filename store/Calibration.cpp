@@ -195,7 +195,7 @@ bool exportTo(const std::string& dataFolder, const std::string& built, const std
   }
   TNewFile made(dataFolder, name.folder(), name.folderPath(), name.leaf() + ".nowy", mode);
   if (!made.made()) return docfiles::fromErrno(why, made.error());
-  const docfiles::TFile in(built, O_RDONLY);
+  const docfiles::TFile in(TSystemPath(built), O_RDONLY);
   if (in.fd < 0) return docfiles::fromErrno(why, errno);
   if (!docfiles::copyAllBytes(in.fd, made.fd(), why)) return false;
   if (::fsync(made.fd()) != 0) return docfiles::fromErrno(why, errno);

@@ -223,7 +223,7 @@ bool TDocumentHold::busy(TFileFailure& why) {
 }
 
 void removeUnheldLeftover(const std::string& target) {
-  const std::string stem = strFunSaveInProgressPath(target);
+  const std::string stem = strFunSaveInProgressPath(TSystemPath(target)).bytes();
   iFunRemoveUnheldTemporaries(stem);
   // The one name an earlier version wrote: its save held the document.
   if (!native::exists(stem)) return;

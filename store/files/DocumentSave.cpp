@@ -26,7 +26,7 @@ namespace {
 // The group's and others' permission bits of what a save makes never go
 // past those of the document the working copy came from (a private class
 // file saved under another name stays private); the owner's own are left.
-mode_t noMoreOpenThanItsSource(const std::string& workingCopy, mode_t mode) {
+mode_t noMoreOpenThanItsSource(const TSystemPath& workingCopy, mode_t mode) {
   TOpenedFile source;
   if (!bFunOpenedFileOf(workingCopy, source) || source.mode == 0) return mode;
   return mode & (static_cast<mode_t>(source.mode) | S_IRWXU);
@@ -37,7 +37,7 @@ mode_t noMoreOpenThanItsSource(const std::string& workingCopy, mode_t mode) {
 // may read and write it, as a save always leaves a document), or for a new
 // name the mode of a new file of the user's; never more open than its
 // source.
-TNewFileMode modeOfNewDocument(const std::string& workingCopy, const struct stat* replaced) {
+TNewFileMode modeOfNewDocument(const TSystemPath& workingCopy, const struct stat* replaced) {
   TNewFileMode mode;
   if (replaced) {
     mode.mode = (replaced->st_mode & 07777) | S_IRUSR | S_IWUSR;
@@ -70,14 +70,14 @@ bool writableForItsOwner(const native::TResolvedName& name, const struct stat& s
   return native::resetAttributesOf(file.fd, name.at()) || fromSystem(why);
 }
 
-bool saveResolved(const native::TResolvedName& name, const std::string& workingCopy, const std::string& document,
+bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingCopy, const TSystemPath& document,
                   TFileFailure& why, const TOpenedFile* expected, TOpenedFile* written, bool replaceChanged);
 
 }  // namespace
 
-bool docfiles::bFunSaveDocument(const std::string& workingCopy, const std::string& document, TFileFailure& why,
-                                const TOpenedFile* expected, TOpenedFile* written, bool replaceChanged) {
-  const native::TResolvedName name(document);
+bool bFunSaveDocument(const TSystemPath& workingCopy, const TSystemPath& document, TFileFailure& why,
+                      const TOpenedFile* expected, TOpenedFile* written, bool replaceChanged) {
+  const native::TResolvedName name(document.bytes());
   if (name.foreignLink()) {
     why.foreignLink = true;
     return false;
@@ -103,7 +103,7 @@ bool docfiles::bFunSaveDocument(const std::string& workingCopy, const std::strin
 
 namespace {
 
-bool saveResolved(const native::TResolvedName& name, const std::string& workingCopy, const std::string& document,
+bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingCopy, const TSystemPath& document,
                   TFileFailure& why, const TOpenedFile* expected, TOpenedFile* written, bool replaceChanged) {
   // "Zapisz" writes only where the name led when the document was opened or
   // last saved: a name that leads to another file now (a link put in its
@@ -188,7 +188,8 @@ bool saveResolved(const native::TResolvedName& name, const std::string& workingC
   // folder: the next start removes it by its record, the next open of the
   // document too.
   TNewFile made(dataFolderOf(workingCopy), name.folder(), name.folderPath(),
-                      strFunSaveInProgressPath(name.leaf()), modeOfNewDocument(workingCopy, there ? &held.file() : nullptr));
+                strFunSaveInProgressPath(TSystemPath(name.leaf())).bytes(),
+                modeOfNewDocument(workingCopy, there ? &held.file() : nullptr));
   if (!made.made()) return fromErrno(why, made.error());
   if (!copyCommittedBytes(workingCopy, made.fd(), why)) return false;
   saveStep("made");
@@ -206,7 +207,7 @@ bool saveResolved(const native::TResolvedName& name, const std::string& workingC
     return false;
   }
   if (file.fd < 0 || !bFunFileNow(file.fd, saved)) return fromErrno(why, errno != 0 ? errno : EIO);
-  saved.path = document;
+  saved.path = document.bytes();
   saved.leadsTo = leadsTo;
   saved.folderDevice = name.folderDevice();
   saved.folderInode = name.folderInode();
