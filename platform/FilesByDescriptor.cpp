@@ -83,6 +83,39 @@ bool TPickedFile::readAll(std::string& bytes) const {
 
 int readableFileError(const std::string& path) { return TPickedFile(path).error(); }
 
+bool stillNamed(int folder, const std::string& name, int fd) {
+  struct stat opened {}, named {};
+  return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 &&
+         ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(named, opened);
+}
+
+int openedAnew(int folder, const std::string& name, int fd) {
+  const int again = ::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (again < 0) return -1;
+  struct stat held {}, named {};
+  if (::fstat(fd, &held) != 0 || ::fstat(again, &named) != 0 || !sameFile(held, named)) {
+    ::close(again);
+    errno = EIO;
+    return -1;
+  }
+  return again;
+}
+
+bool writeAll(int fd, const char* data, size_t size, off_t at) {
+  for (size_t done = 0; done < size;) {
+    const ssize_t put = at < 0 ? ::write(fd, data + done, size - done)
+                               : ::pwrite(fd, data + done, size - done, at + static_cast<off_t>(done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0) return false;
+    if (put == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
 TResolvedName::TResolvedName(const std::string& path) {
   if (path.empty()) {
     error_ = ENOENT;

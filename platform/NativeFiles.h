@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace platform::native {
@@ -85,6 +86,21 @@ class TResolvedName {
   std::uint64_t folderDevice_ = 0, folderInode_ = 0;
   std::string folderPath_, leaf_;
 };
+// The same file: the same device and inode.
+inline bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+// True while `name` (in the folder open at `folder`; AT_FDCWD for a path)
+// is a name of the file open at `fd`, which has not been unlinked; a
+// symbolic link under `name` is never followed.
+bool stillNamed(int folder, const std::string& name, int fd);
+// The file open at `fd` opened anew for reading by `name` (as stillNamed
+// reaches it), so that what is read is what the disk gives back (a stick's
+// cached pages are dropped at an open): its descriptor, or -1 with errno
+// set (EIO when the name leads to another file now).
+int openedAnew(int folder, const std::string& name, int fd);
+// Writes all `size` bytes from where the file stands, or at `at` where it
+// is not negative; false with errno set (EIO where the system took no byte
+// without saying why) when it cannot.
+bool writeAll(int fd, const char* data, size_t size, off_t at = -1);
 // True when a new file can be made in the folder of the path; false with
 // the system's reason in lastError() (EACCES, EROFS, ENOENT, ...).
 bool folderTakesNewFiles(const std::string& path);

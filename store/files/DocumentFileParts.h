@@ -101,11 +101,8 @@ static_assert(sizeof kSaveMark == 16);
 bool carriesMark(int fd);
 
 // Reads up to `size` bytes at `at`; fewer only at the end of the file. -1
-// with errno set on a failure.
+// with errno set on a failure. (Writes: platform::native::writeAll.)
 ssize_t readAt(int fd, char* data, size_t size, off_t at);
-// Writes all `size` bytes at `at`; false with errno set (or 0) when it
-// cannot.
-bool writeAt(int fd, const char* data, size_t size, off_t at);
 
 // Tells the step hook of vFunSetSaveStepHook (tests) that a save reached `step`.
 void saveStep(const std::string& step);

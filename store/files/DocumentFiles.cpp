@@ -95,12 +95,7 @@ bool copyAllBytes(int from, int to, TFileFailure& why) {
       error = got < 0 ? errno : 0;
       break;
     }
-    for (ssize_t put = 0; put < got && error == 0;) {
-      const ssize_t n = ::write(to, buffer.data() + put, static_cast<size_t>(got - put));
-      if (n < 0 && errno != EINTR) error = errno;
-      if (n == 0) error = EIO;
-      if (n > 0) put += n;
-    }
+    if (!native::writeAll(to, buffer.data(), static_cast<size_t>(got))) error = errno;
     at += got;
   }
   return error == 0 ? true : fromErrno(why, error);
@@ -149,16 +144,6 @@ ssize_t readAt(int fd, char* data, size_t size, off_t at) {
   return static_cast<ssize_t>(done);
 }
 
-bool writeAt(int fd, const char* data, size_t size, off_t at) {
-  for (size_t done = 0; done < size;) {
-    const ssize_t put = ::pwrite(fd, data + done, size - done, at + static_cast<off_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<size_t>(put);
-  }
-  return true;
-}
-
 bool carriesMark(int fd) {
   char header[sizeof kSaveMark];
   return readAt(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
@@ -190,7 +175,7 @@ bool writeMarker(const TSystemPath& marker, const std::string& text, TFileFailur
   if (name.error() != 0) return fromErrno(why, name.error());
   TNewFile next({}, name.folder(), name.folderPath(), name.leaf() + ".nowy", TNewFileMode {});
   if (!next.made()) return fromErrno(why, next.error());
-  if (!writeAt(next.fd(), text.data(), text.size(), 0)) return fromErrno(why, errno != 0 ? errno : EIO);
+  if (!native::writeAll(next.fd(), text.data(), text.size(), 0)) return fromErrno(why, errno);
   if (durable && ::fsync(next.fd()) != 0) return fromErrno(why, errno);
   if (!next.place(name.leaf(), true, why)) return false;
   // A marker that must outlive a crash is none until the disk confirms it.

@@ -62,7 +62,7 @@ bool writableForItsOwner(const native::TResolvedName& name, const struct stat& s
       ::openat(name.folder(), name.leaf().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat now {};
   if (file.fd < 0 || ::fstat(file.fd, &now) != 0) return fromErrno(why, errno);
-  if (now.st_dev != st.st_dev || now.st_ino != st.st_ino || (expected && !bFunSameFile(file.fd, *expected))) {
+  if (!native::sameFile(now, st) || (expected && !bFunSameFile(file.fd, *expected))) {
     // Another file took the name meanwhile.
     (expected ? why.changedSinceOpened : why.otherFileFound) = true;
     return false;

@@ -42,7 +42,7 @@ bool copyBytes(int in, int out, off_t& size, std::uint64_t& sum, TFileFailure& w
     const ssize_t got = readAt(in, buffer.data(), buffer.size(), at);
     if (got < 0) return fromErrno(why, errno);
     if (got == 0) break;
-    if (!writeAt(out, buffer.data(), static_cast<size_t>(got), at)) return fromErrno(why, errno != 0 ? errno : EIO);
+    if (!native::writeAll(out, buffer.data(), static_cast<size_t>(got), at)) return fromErrno(why, errno);
     checksum.add(buffer.data(), static_cast<size_t>(got));
     if (at == 0 && step) saveStep(step);
     at += got;
@@ -61,7 +61,7 @@ bool copyBytes(int in, int out, off_t& size, std::uint64_t& sum, TFileFailure& w
 bool writeUnderMark(int in, int out, off_t& size, std::uint64_t& sum, TFileFailure& why,
                     const char* step = nullptr) {
   constexpr size_t kMarkSize = sizeof kSaveMark;
-  if (!writeAt(out, kSaveMark, kMarkSize, 0)) return fromErrno(why, errno != 0 ? errno : EIO);
+  if (!native::writeAll(out, kSaveMark, kMarkSize, 0)) return fromErrno(why, errno);
   if (::fsync(out) != 0) return fromErrno(why, errno);
   std::vector<char> buffer(kChunk);
   TChecksum checksum;
@@ -78,12 +78,12 @@ bool writeUnderMark(int in, int out, off_t& size, std::uint64_t& sum, TFileFailu
       std::memcpy(header, buffer.data(), headerSize);
       std::memcpy(buffer.data(), kSaveMark, headerSize);
     }
-    if (!writeAt(out, buffer.data(), static_cast<size_t>(got), at)) return fromErrno(why, errno != 0 ? errno : EIO);
+    if (!native::writeAll(out, buffer.data(), static_cast<size_t>(got), at)) return fromErrno(why, errno);
     if (at == 0 && step) saveStep(step);
     at += got;
   }
   if (::ftruncate(out, at) != 0 || ::fsync(out) != 0) return fromErrno(why, errno);
-  if (headerSize > 0 && !writeAt(out, header, headerSize, 0)) return fromErrno(why, errno != 0 ? errno : EIO);
+  if (headerSize > 0 && !native::writeAll(out, header, headerSize, 0)) return fromErrno(why, errno);
   if (::fsync(out) != 0) return fromErrno(why, errno);
   size = at;
   sum = checksum.value();
@@ -177,26 +177,7 @@ bool markAsChanged(int oldFd, int newFd) {
   put(newHeader + 24, counter);
   put(newHeader + 92, counter);
   put(newHeader + 40, cookie);
-  errno = 0;
-  if (writeAt(newFd, reinterpret_cast<const char*>(newHeader), 100, 0)) return true;
-  if (errno == 0) errno = EIO;
-  return false;
-}
-
-// The file open at `fd` opened anew by its name `path`, so that what is
-// read is what the disk gives back (a stick's cached pages are dropped at an
-// open); -1 with errno set when the name is no longer that file (someone who
-// may write the folder put another there).
-int openedAnew(const TSystemPath& path, int fd) {
-  const int again = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  struct stat held {}, named {};
-  if (again >= 0 && (::fstat(fd, &held) != 0 || ::fstat(again, &named) != 0 || held.st_dev != named.st_dev ||
-                     held.st_ino != named.st_ino)) {
-    ::close(again);
-    errno = EIO;
-    return -1;
-  }
-  return again;
+  return native::writeAll(newFd, reinterpret_cast<const char*>(newHeader), 100, 0);
 }
 
 // True when the document the save holds at `fd`, opened anew by its name,
@@ -205,7 +186,7 @@ int openedAnew(const TSystemPath& path, int fd) {
 bool readsBack(const TSystemPath& path, int fd, off_t size, std::uint64_t sum, TFileFailure& why) {
   saveStep("checking");
   errno = 0;
-  const TFile again(openedAnew(path, fd));
+  const TFile again(native::openedAnew(AT_FDCWD, path.bytes(), fd));
   off_t got = -1;
   std::uint64_t gotSum = 0;
   if (again.fd < 0 || !checksumOf(again.fd, got, gotSum)) return fromErrno(why, errno != 0 ? errno : EIO);
