@@ -39,19 +39,6 @@ using detail::sys;
 
 namespace {
 
-bool writeAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Puts a finished file under a name that must not exist yet: a name that
 // appeared meanwhile is kept (EEXIST). The file is gone from its own name.
 int placeNew(const std::string& from, const std::string& to) {
@@ -209,7 +196,7 @@ bool copyFile(const TSystemPath& source, const TSystemPath& target, bool failIfE
   if (targetExists) {
     if (failIfExists) { ::close(in); return fail(EEXIST); }
     if (S_ISDIR(tst.st_mode)) { ::close(in); return fail(EISDIR); }
-    if (tst.st_dev == st.st_dev && tst.st_ino == st.st_ino) { ::close(in); return fail(EINVAL); }
+    if (native::sameFile(tst, st)) { ::close(in); return fail(EINVAL); }
     // A file the user made read-only stays protected, as the system copy does.
     if (::access(dst.c_str(), W_OK) != 0) { ::close(in); return fail(errno); }
   }
@@ -235,7 +222,7 @@ bool copyFile(const TSystemPath& source, const TSystemPath& target, bool failIfE
       break;
     }
     if (n == 0) break;
-    if (!writeAll(out, buf.data(), static_cast<size_t>(n))) { err = errno; break; }
+    if (!native::writeAll(out, buf.data(), static_cast<size_t>(n))) { err = errno; break; }
   }
   ::close(in);
   // The copy keeps the mode mkostemp gave it (0600): the files copied here
@@ -245,14 +232,6 @@ bool copyFile(const TSystemPath& source, const TSystemPath& target, bool failIfE
   if (err == 0) err = failIfExists ? placeNew(out_path, dst) : (::rename(out_path.c_str(), dst.c_str()) == 0 ? 0 : errno);
   if (err != 0) ::unlink(out_path.c_str());
   return err == 0 ? true : fail(err);
-}
-
-bool createEmptyFile(const std::string& path) {
-  if (path.empty()) return fail(ENOENT);
-  const int fd = ::open(sys(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return fail(errno);
-  ::close(fd);
-  return true;
 }
 
 namespace native {

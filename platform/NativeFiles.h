@@ -140,9 +140,9 @@ bool removeFile(const std::string& path);
 bool replaceFile(const std::string& from, const std::string& to);
 // Flushes a written file to the disk.
 bool syncFile(const std::string& path);
-// The one way the program makes a file: a new one (never an existing
-// file, never through a symbolic link) that only this user may read and
-// write (0600 whatever the umask) from the moment it exists. Gives the
+// Makes a new file (never an existing file, never through a symbolic
+// link) that only this user may read and write (0600 whatever the umask)
+// from the moment it exists. Gives the
 // descriptor opened with `flags` (O_RDWR, O_WRONLY, ...), or -1 with
 // lastError() set.
 int createPrivateFile(const std::string& path, int flags);

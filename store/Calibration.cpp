@@ -174,8 +174,8 @@ std::string missingLayouts(const std::map<std::string, std::set<std::string>>& p
 // An export built in the data folder (`built`, flushed) goes out to the
 // name the user chose: its bytes into a new file beside that name
 // (TNewFile: the mode of the file it replaces, or of a new file of the
-// user's, from its first byte), which then takes the name. A link there is
-// followed only when it is the user's own.
+// user's, from its first byte), which then takes the name. A link under
+// that name is followed only when it is the user's own.
 bool exportTo(const std::string& dataFolder, const std::string& built, const std::string& target, TFileFailure& why) {
   const platform::native::TResolvedName name(target);
   if (name.foreignLink()) {

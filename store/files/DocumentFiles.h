@@ -48,8 +48,10 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
                       TOpenedFile* read = nullptr, const TWhileChecked& whileChecked = {});
 
 // Saves the working copy into the document. Its name is resolved once: a
-// symbolic link is followed only when it is the user's own, whoever owns
-// the folder; another link is refused (`foreignLink`), and from then on the
+// symbolic link under its last part is followed only when it is the user's
+// own, whoever owns the folder (links among the folders above it are
+// followed as the kernel follows them); another link under the last part is
+// refused (`foreignLink`), and from then on the
 // document's folder is worked on through its descriptor. Nothing of the
 // document is changed by its name: a read-only document of the user's own
 // that the save writes into is made writable on the descriptor of the file

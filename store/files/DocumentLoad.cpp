@@ -281,7 +281,7 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
   bool asIs = false;
   TOpenedFile opened;
   // Read where the name leads, resolved once as a save resolves it: a link
-  // that is not the user's own is never followed.
+  // under its last part that is not the user's own is never followed.
   const native::TResolvedName name(document.bytes());
   if (name.foreignLink()) {
     why.foreignLink = true;

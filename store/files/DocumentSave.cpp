@@ -107,7 +107,8 @@ bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingC
                   TFileFailure& why, const TOpenedFile* expected, TOpenedFile* written, bool replaceChanged) {
   // "Zapisz" writes only where the name led when the document was opened or
   // last saved: a name that leads to another file now (a link put in its
-  // place) is never written through, whatever the user answers.
+  // place) fails with `leadsElsewhere` before anything is written, with or
+  // without `replaceChanged`.
   const std::string leadsTo = name.followedLink() ? name.path() : std::string();
   if (expected && !expected->path.empty() && leadsTo != expected->leadsTo) {
     why.leadsElsewhere = true;

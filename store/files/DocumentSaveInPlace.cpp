@@ -423,7 +423,6 @@ int iFunRestoreInterruptedSave(const TSystemPath& workingCopy, TSystemPath& docu
                                TFileFailure& why) {
   const TSystemPath marker = strFunOldStateMarkerPath(workingCopy), next = strFunNewStatePath(workingCopy);
   keptCopy = strFunOldStatePath(workingCopy);
-  native::removeFile(marker.beside(".nowy").bytes());  // a marker never finished names nothing
   if (!native::exists(marker.bytes())) {
     // Kept states without their marker belong to a save that never began.
     native::removeFile(keptCopy.bytes());
