@@ -136,12 +136,18 @@ TSystemPath strFunNewStatePath(const TSystemPath& workingCopy);
 // For tests: called at the steps of a save. "kept": the old state is kept
 // and the marker written, the document still untouched and held; "writing":
 // part of the new state is in the document; "written": all of it, flushed
-// and read back,
-// the marker not yet gone; "checking": a save into the document itself (or
-// its put-back) has written and flushed all it writes, and reads it back
-// next; "made": a save beside the document has written
+// and read back, the marker not yet gone; "checking": a save into the
+// document itself (or its put-back) has written and flushed all it writes,
+// and reads it back next; "made": a save beside the document has written
 // its new file, still the user's alone; "copied": that file is complete,
-// with the document's mode, just before it takes the document's name.
+// with the document's mode; "read back": it was read back and takes the
+// document's name next. And at the steps of every new file (TNewFile) and
+// cleanup of a temporary: "naming <path>": a new file is made under that
+// name next (nothing was there a moment ago); "claimed": a name is claimed
+// by an empty file, where the file system cannot rename without replacing;
+// "renamed <name>": the new file took that name in its folder, which is
+// checked next; "removing <path>": a temporary held for its removal, whose
+// name is checked before it goes.
 void vFunSetSaveStepHook(std::function<void(const std::string& step)> hook);
 
 // How long an open or a save waits for a document another program holds.

@@ -212,6 +212,7 @@ bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingC
   saved.leadsTo = leadsTo;
   saved.folderDevice = name.folderDevice();
   saved.folderInode = name.folderInode();
+  saveStep("read back");
   if (!made.place(name.leaf(), there, why)) return false;
   // The rename changed the file too: its change time is the one to know.
   struct stat renamed {};

@@ -20,6 +20,7 @@ TNewFile::TNewFile(const std::string& dataFolder, int folder, const std::string&
     // names another process's file for long.
     record_.reset();
     if (!dataFolder.empty()) record_.emplace(dataFolder, folderPath_ + "/" + name);
+    docfiles::saveStep("naming " + folderPath_ + "/" + name);
     const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0) {
       error_ = errno;
@@ -125,6 +126,7 @@ bool TNewFile::place(const std::string& target, bool replace, TFileFailure& why)
     return false;
   }
   placed_ = true;
+  docfiles::saveStep("renamed " + target);
   // The file stands under its name from here on: a folder whose flush
   // fails still shows it, so the save is one, only not confirmed by the
   // disk (some file systems cannot flush a folder at all: EINVAL).

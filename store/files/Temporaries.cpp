@@ -1,6 +1,7 @@
 #include "Temporaries.h"
 
 #include "platform/NativeFiles.h"
+#include "store/files/DocumentFileParts.h"
 
 #include <atomic>
 #include <cerrno>
@@ -203,7 +204,9 @@ bool bFunRemoveUnheldTemporary(const std::string& path) {
   if (fd < 0) return false;
   // Removed only while the name is still the file held: a name another
   // process took since is left to it.
-  const bool removed = takeHold(fd, F_RDLCK) && native::stillNamed(AT_FDCWD, path, fd) && ::unlink(path.c_str()) == 0;
+  const bool held = takeHold(fd, F_RDLCK);
+  if (held) docfiles::saveStep("removing " + path);
+  const bool removed = held && native::stillNamed(AT_FDCWD, path, fd) && ::unlink(path.c_str()) == 0;
   ::close(fd);
   if (removed) removeOwnCompanionsOf(path);
   return removed;

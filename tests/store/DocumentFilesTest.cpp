@@ -2203,7 +2203,7 @@ TEST_F(DocumentFilesTest, AFileAColleaguePutsInPlaceOfTheSavesOwnIsNeverGivenAMo
     std::string how, what;
   } plants[] = {{"a link to the owner's private file", "ln -s", own.path}, {"a forged class file", "cp", forged}};
   for (const mode_t folderMode : {mode_t {0777}, mode_t {02775}}) {
-    for (const char* step : {"made", "copied"}) {
+    for (const char* step : {"made", "copied", "read back"}) {
       for (const auto& plant : plants) {
         SCOPED_TRACE(std::string(plant.plant) + " at \"" + step + (folderMode == 0777 ? "\" in 0777" : "\" in 2775"));
         const std::string doc = ownersSharedClass(folderMode), folder = docs + "/wspólny klasy";
@@ -2231,6 +2231,97 @@ TEST_F(DocumentFilesTest, AFileAColleaguePutsInPlaceOfTheSavesOwnIsNeverGivenAMo
       }
     }
   }
+}
+
+// Right after the save's new file took the document's name, and before the
+// save looks, a colleague who may write the folder puts a link to the
+// owner's private file in its place: the owner is never told "saved", but
+// that another file stands under the document's name now.
+TEST_F(DocumentFilesTest, AFileAColleaguePutsUnderTheDocumentsNameAsTheSaveRenamesIsNeverTakenForSaved) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as the owner and a colleague";
+  letTheOwnerWork();
+  const OwnersPrivateFile own(dirs.root() + "/dom właściciela");
+  const std::string doc = ownersSharedClass(0777);
+  StoppedSave saving("renamed " + fs::path(doc).filename().string(), false, [&] {
+    if (!asOwnerIn()) return 3;
+    TFileFailure why;
+    TOpenedFile read;
+    if (!bFunLoadDocument(TSystemPath(doc), TSystemPath(wc), why, &read)) return 5;
+    exec(wc, "create table `PESEL5`( id TEXT, comp_name TEXT, value TEXT )");
+    const bool saved = bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), why, &read);
+    return saved ? 0 : why.otherFilePut ? 6 : 1;
+  });
+  ASSERT_TRUE(saving.standing());
+  ASSERT_TRUE(runAs("daemon", putInPlaceOf("ln -s", own.path, doc)));
+  EXPECT_EQ(exitCode(saving.finish()), 6);
+  EXPECT_TRUE(own.untouched());
+  EXPECT_TRUE(fs::is_symlink(doc));
+}
+
+// Someone who may write the folder puts a link to a private file of the
+// user's, or a file of their own, under the very name a "Zapisz jako" is
+// about to make its new file under: the save never opens it, makes its
+// file under another name and saves the document; what was put there stays
+// as it was.
+TEST_F(DocumentFilesTest, ASaveNeverMakesItsNewFileInWhatTookItsNameAMomentBefore) {
+  const std::string doc = docs + "/klasa 4d gęśl.sqtvk", own = dirs.root() + "/prywatne notatki.txt";
+  writeText(own, "prywatne");
+  ::chmod(own.c_str(), 0600);
+  const std::string naming = "naming " + docs + "/" + fs::path(doc).filename().string() + ".zapis-tmp.";
+  const struct {
+    const char* plant;
+    bool link;
+  } plants[] = {{"a link to a private file", true}, {"a file of someone's", false}};
+  for (const auto& plant : plants) {
+    SCOPED_TRACE(plant.plant);
+    fs::remove(doc);
+    std::string planted;
+    vFunSetSaveStepHook([&](const std::string& step) {
+      if (!planted.empty() || step.rfind(naming, 0) != 0) return;
+      planted = step.substr(std::string("naming ").size());
+      if (plant.link)
+        fs::create_symlink(own, planted);
+      else
+        writeText(planted, "cudzy plik");
+    });
+    TFileFailure why;
+    const bool saved = bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), why);
+    vFunSetSaveStepHook({});
+    EXPECT_TRUE(saved) << why.systemError;
+    ASSERT_FALSE(planted.empty());
+    EXPECT_EQ(readText(own), "prywatne");
+    EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    if (plant.link)
+      EXPECT_TRUE(fs::is_symlink(planted));
+    else
+      EXPECT_EQ(readText(planted), "cudzy plik");
+    EXPECT_EQ(tablesOf(doc), (Rows {{"PESEL1"}, {"PESEL2"}}));
+    fs::remove(planted);
+  }
+}
+
+// A cleanup of what a killed save left beside a document removes it only
+// while its name is still that file: another file put under the name while
+// the cleanup holds the leftover stays, bytes and all.
+TEST_F(DocumentFilesTest, ACleanupLeavesAFileThatTookTheLeftoversNameMeanwhile) {
+  const std::string doc = docs + "/klasa 1c źdźbło.sqtvk", other = docs + "/inny plik";
+  makeDocument(doc, {"3"});
+  const std::string leftover = strFunSaveInProgressPath(TSystemPath(doc)).bytes() + ".999999.0123456789abcdef";
+  writeText(leftover, "what a killed save left");
+  writeText(other, "another file's bytes");
+  const std::string ending = "/" + fs::path(leftover).filename().string();
+  bool swapped = false;
+  vFunSetSaveStepHook([&](const std::string& step) {
+    if (step.rfind("removing ", 0) == 0 && step.size() > ending.size() &&
+        step.compare(step.size() - ending.size(), ending.size(), ending) == 0)
+      swapped = ::rename(other.c_str(), leftover.c_str()) == 0;
+  });
+  TFileFailure why;
+  const bool opened = bFunLoadDocument(TSystemPath(doc), TSystemPath(wc), why);
+  vFunSetSaveStepHook({});
+  EXPECT_TRUE(opened);
+  ASSERT_TRUE(swapped);
+  EXPECT_EQ(readText(leftover), "another file's bytes");
 }
 
 // Another account watches the folder and opens every file that appears or
