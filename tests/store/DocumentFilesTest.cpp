@@ -19,6 +19,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1004,6 +1005,10 @@ TEST_F(DocumentFilesTest, AnOpenThatWaitedForASaveThatWasKilledSaysTheSaveWasInt
     makeDocument(shared.doc, {"1", "2", "3"}, 100);
     ::chmod(shared.doc.c_str(), 0666);
     exec(wc, "update `PESEL1` set value = 'NOWE ' || value");
+    // Every open of the document shows here: the colleague's is waited for.
+    const int opens = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    ASSERT_GE(opens, 0) << "no inotify instance: " << std::strerror(errno);
+    ASSERT_GE(::inotify_add_watch(opens, shared.doc.c_str(), IN_OPEN), 0) << std::strerror(errno);
     Beside saver([&](Beside& self) {
       vFunSetSaveStepHook([&](const std::string& step) {
         if (step == "kept" && (!self.tell() || !self.await())) ::_exit(5);
@@ -1011,13 +1016,29 @@ TEST_F(DocumentFilesTest, AnOpenThatWaitedForASaveThatWasKilledSaysTheSaveWasInt
       });
       return saveAsOrdinaryUser(wc, shared.doc);
     });
-    ASSERT_TRUE(saver.hear());
-    // The colleague's open begins while the document is held and unmarked.
-    std::thread opening([&] { told = colleagueOpens(shared.doc, other.copy); });
-    ::usleep(60 * 1000);
-    ASSERT_TRUE(saver.go());
+    // A save that ends before it holds the document (a full disk) ends the wait.
+    const bool held = saver.hear();
+    EXPECT_TRUE(held) << "the save ended before it held the document";
+    bool began = false;
+    std::thread opening;
+    if (held) {
+      // The save's own opens are past; the colleague's open begins while the
+      // document is held and unmarked, and the save goes on once it has.
+      std::vector<char> events(4096);
+      while (::read(opens, events.data(), events.size()) > 0) {
+      }
+      opening = std::thread([&] { told = colleagueOpens(shared.doc, other.copy); });
+      struct pollfd opened = {opens, POLLIN, 0};
+      began = ::poll(&opened, 1, Beside::kLimitMs) == 1;
+      EXPECT_TRUE(began) << "the colleague's open did not open the document";
+      // A byte lets the save go on: the colleague's process holds the test's
+      // end too, so letting go of it would not.
+      EXPECT_TRUE(saver.go());
+    }
     const int ended = saver.end();
-    opening.join();
+    if (opening.joinable()) opening.join();
+    ::close(opens);
+    if (!began) return;
     EXPECT_EQ(ended, 100 + SIGKILL);
   }
   EXPECT_EQ(told, "refused");
@@ -1707,7 +1728,7 @@ TEST_F(DocumentFilesTest, ADocumentAnotherProgramHoldsFailsAtOnceAndStaysAsItWas
       return 0;
     });
     char holds = 0;
-    ASSERT_TRUE(other.hear(&holds, 1));
+    ASSERT_TRUE(other.hear(&holds, 1)) << "the other program ended before it held the document";
     ASSERT_EQ(holds, 1);
     // The open and the save come back while the other still holds it: they
     // give up instead of waiting for it (how soon: store_bench).
@@ -1791,7 +1812,7 @@ TEST_F(DocumentFilesTest, ATemporaryOfAProcessThatIsGoneIsRemovedAndNothingElse)
     self.await();
     ::_exit(0);  // ends without tidying up
   });
-  ASSERT_TRUE(worker.hear());
+  ASSERT_TRUE(worker.hear()) << "the process ended before it wrote its temporary";
 
   EXPECT_EQ(iFunRemoveLeftTemporaries(TSystemPath(work)), ::geteuid() == 0 ? 1 : 2);
   EXPECT_FALSE(fs::exists(dead));
@@ -2359,7 +2380,9 @@ TEST_F(DocumentFilesTest, AnAccountWatchingTheFolderReadsNothingOfAPrivateDocume
     }
     return self.tell(&bytes, sizeof bytes) ? 0 : 4;
   });
-  ASSERT_TRUE(watcher.hear());
+  // A watcher that cannot watch (the account has no inotify instance left)
+  // ends before it is ready: the test fails, saying so.
+  ASSERT_TRUE(watcher.hear()) << "the other account could not watch the folder (exit " << watcher.end() << ")";
   const int saved = exitCode(inChild([&] {
     if (!asOwnerIn()) return 3;
     TOpenedFile source;  // the working copy came from a private class file
