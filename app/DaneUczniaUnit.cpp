@@ -4,7 +4,7 @@
 #include "forms/ComponentNames.h"
 #include "platform/Cp1250.h"
 #include "store/SQLImportUnit.h"
-#include "store/WorkingCopy.h"
+#include "store/files/WorkingCopy.h"
 #include "toolkit/Components.h"
 #include "toolkit/TextBatch.h"
 #include "toolkit/Dialogs.h"

@@ -19,10 +19,10 @@
 #include "platform/Cp1250.h"
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"
-#include "store/DocumentFiles.h"
-#include "store/OpenedFile.h"
-#include "store/Temporaries.h"
-#include "store/WorkingCopy.h"
+#include "store/files/DocumentFiles.h"
+#include "store/files/OpenedFile.h"
+#include "store/files/Temporaries.h"
+#include "store/files/WorkingCopy.h"
 
 namespace {
 

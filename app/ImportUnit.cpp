@@ -5,7 +5,7 @@
 #include "platform/Cp1250.h"
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"
-#include "store/DocumentFiles.h"
+#include "store/files/DocumentFiles.h"
 #include "toolkit/Components.h"
 #include "toolkit/Dialogs.h"
 

@@ -25,11 +25,11 @@
 #include "platform/Cp1250.h"
 #include "store/Calibration.h"
 #include "store/DataStore.h"
-#include "store/DocumentFiles.h"
+#include "store/files/DocumentFiles.h"
 #include "store/Folders.h"
 #include "store/Import.h"
-#include "store/OpenedFile.h"
-#include "store/Temporaries.h"
+#include "store/files/OpenedFile.h"
+#include "store/files/Temporaries.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

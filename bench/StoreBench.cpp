@@ -3,8 +3,8 @@
 // and load of a student pays. The student's save and load and the held
 // document are each timed beside their floor of raw SQLite (FloorPair.h).
 #include "FloorPair.h"
-#include "store/DocumentFiles.h"
-#include "store/DocumentLocks.h"
+#include "store/files/DocumentFiles.h"
+#include "store/files/DocumentLocks.h"
 #include "store/SQLImportUnit.h"
 #include "platform/Cp1250.h"
 #include "platform/Platform.h"

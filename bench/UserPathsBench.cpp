@@ -54,7 +54,7 @@
 #include "render/PageRenderer.h"
 #include "render/Pages.h"
 #include "render/PrintJob.h"
-#include "store/OpenedFile.h"
+#include "store/files/OpenedFile.h"
 #include "store/SQLImportUnit.h"
 #include "toolkit/Components.h"
 #include "toolkit/Dialogs.h"

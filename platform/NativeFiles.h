@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 namespace platform::native {
@@ -85,6 +86,21 @@ class TResolvedName {
   std::uint64_t folderDevice_ = 0, folderInode_ = 0;
   std::string folderPath_, leaf_;
 };
+// The same file: the same device and inode.
+inline bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+// True while `name` (in the folder open at `folder`; AT_FDCWD for a path)
+// is a name of the file open at `fd`, which has not been unlinked; a
+// symbolic link under `name` is never followed.
+bool stillNamed(int folder, const std::string& name, int fd);
+// The file open at `fd` opened anew for reading by `name` (as stillNamed
+// reaches it), so that what is read is what the disk gives back (a stick's
+// cached pages are dropped at an open): its descriptor, or -1 with errno
+// set (EIO when the name leads to another file now).
+int openedAnew(int folder, const std::string& name, int fd);
+// Writes all `size` bytes from where the file stands, or at `at` where it
+// is not negative; false with errno set (EIO where the system took no byte
+// without saying why) when it cannot.
+bool writeAll(int fd, const char* data, size_t size, off_t at = -1);
 // True when a new file can be made in the folder of the path; false with
 // the system's reason in lastError() (EACCES, EROFS, ENOENT, ...).
 bool folderTakesNewFiles(const std::string& path);
@@ -124,9 +140,9 @@ bool removeFile(const std::string& path);
 bool replaceFile(const std::string& from, const std::string& to);
 // Flushes a written file to the disk.
 bool syncFile(const std::string& path);
-// The one way the program makes a file: a new one (never an existing
-// file, never through a symbolic link) that only this user may read and
-// write (0600 whatever the umask) from the moment it exists. Gives the
+// Makes a new file (never an existing file, never through a symbolic
+// link) that only this user may read and write (0600 whatever the umask)
+// from the moment it exists. Gives the
 // descriptor opened with `flags` (O_RDWR, O_WRONLY, ...), or -1 with
 // lastError() set.
 int createPrivateFile(const std::string& path, int flags);

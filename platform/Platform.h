@@ -68,9 +68,6 @@ bool copyFile(const std::string& source, const std::string& target, bool failIfE
 bool copyFile(const TSystemPath& source, const TSystemPath& target, bool failIfExists);
 bool fileExists(const TSystemPath& path);
 
-// Makes an empty file; false when something is already there or it cannot be made.
-bool createEmptyFile(const std::string& path);
-
 // Coordinated universal time, broken down.
 struct UtcTime {
   int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;

@@ -1,8 +1,10 @@
 #include "Process.h"
 
 #include "Cp1250.h"
+#include "NativeFiles.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -98,5 +100,7 @@ bool sendMail(const std::string& subject, const std::string& recipient, const st
               const std::string& attachmentPath) {
   return startProcess("xdg-email", {"--subject", subject, "--body", body, "--attach", attachmentPath, recipient});
 }
+
+void ignoreFileSizeSignal() { ::signal(SIGXFSZ, SIG_IGN); }
 
 }  // namespace platform

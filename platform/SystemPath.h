@@ -29,6 +29,9 @@ class TSystemPath {
   std::string name() const;
   // folder / name
   TSystemPath operator/(std::string_view name) const;
+  // The file beside this one whose name is this one's with `suffix` added
+  // (a journal "-journal", a record ".otwarty-plik").
+  TSystemPath beside(std::string_view suffix) const { return TSystemPath(bytes_ + std::string(suffix)); }
 
   friend bool operator==(const TSystemPath&, const TSystemPath&) = default;
   friend std::ostream& operator<<(std::ostream& out, const TSystemPath& path) { return out << path.bytes_; }

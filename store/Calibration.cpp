@@ -1,14 +1,14 @@
 #include "Calibration.h"
 
 #include "store/CppSQLite3.h"
-#include "store/DocumentFileParts.h"
-#include "store/DocumentFiles.h"
-#include "store/NewFile.h"
+#include "store/files/DocumentFileParts.h"
+#include "store/files/DocumentFiles.h"
+#include "store/files/NewFile.h"
 
 #include "store/Folders.h"
 #include "store/Operation.h"
 #include "store/SqlText.h"
-#include "store/Temporaries.h"
+#include "store/files/Temporaries.h"
 #include "platform/Cp1250.h"
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"
@@ -174,8 +174,8 @@ std::string missingLayouts(const std::map<std::string, std::set<std::string>>& p
 // An export built in the data folder (`built`, flushed) goes out to the
 // name the user chose: its bytes into a new file beside that name
 // (TNewFile: the mode of the file it replaces, or of a new file of the
-// user's, from its first byte), which then takes the name. A link there is
-// followed only when it is the user's own.
+// user's, from its first byte), which then takes the name. A link under
+// that name is followed only when it is the user's own.
 bool exportTo(const std::string& dataFolder, const std::string& built, const std::string& target, TFileFailure& why) {
   const platform::native::TResolvedName name(target);
   if (name.foreignLink()) {
@@ -195,7 +195,7 @@ bool exportTo(const std::string& dataFolder, const std::string& built, const std
   }
   TNewFile made(dataFolder, name.folder(), name.folderPath(), name.leaf() + ".nowy", mode);
   if (!made.made()) return docfiles::fromErrno(why, made.error());
-  const docfiles::TFile in(built, O_RDONLY);
+  const docfiles::TFile in(TSystemPath(built), O_RDONLY);
   if (in.fd < 0) return docfiles::fromErrno(why, errno);
   if (!docfiles::copyAllBytes(in.fd, made.fd(), why)) return false;
   if (::fsync(made.fd()) != 0) return docfiles::fromErrno(why, errno);

@@ -3,7 +3,7 @@
 // operations, and the error log "logs.sqdb".
 #include "store/CppSQLite3.h"
 #include "store/Records.h"
-#include "store/WorkingCopy.h"
+#include "store/files/WorkingCopy.h"
 
 #include <cstdint>
 

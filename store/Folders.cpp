@@ -1,10 +1,10 @@
 #include "Folders.h"
 
-#include "store/DocumentFiles.h"
-#include "store/OpenedFile.h"
+#include "store/files/DocumentFiles.h"
+#include "store/files/OpenedFile.h"
 #include "store/Operation.h"
 #include "store/SqlText.h"
-#include "store/WorkingCopy.h"
+#include "store/files/WorkingCopy.h"
 #include "platform/Cp1250.h"
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"

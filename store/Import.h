@@ -18,7 +18,7 @@
 #include "store/CppSQLite3.h"
 #include "store/DataRows.h"
 #include "store/DataStore.h"
-#include "store/DocumentFiles.h"
+#include "store/files/DocumentFiles.h"
 #include "store/Records.h"
 #include "platform/SystemPath.h"
 

@@ -5,7 +5,7 @@
 // entry, and a false result.
 #include "store/CppSQLite3.h"
 #include "store/DataStore.h"
-#include "store/DocumentFiles.h"
+#include "store/files/DocumentFiles.h"
 #include "platform/Platform.h"
 
 #include <cstddef>

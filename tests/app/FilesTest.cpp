@@ -1,6 +1,6 @@
 #include "StudentFixture.h"
 
-#include "store/DocumentFiles.h"
+#include "store/files/DocumentFiles.h"
 #include "store/StudentTables.h"
 #include "support/OtherUsers.h"
 

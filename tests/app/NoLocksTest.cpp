@@ -10,7 +10,7 @@
 #include "app/Startup.h"
 #include "platform/NativeFiles.h"
 #include "store/Folders.h"
-#include "store/DocumentFiles.h"
+#include "store/files/DocumentFiles.h"
 #include "support/StoppedSave.h"
 
 #include <QAction>

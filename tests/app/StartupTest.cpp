@@ -4,8 +4,8 @@
 #include "app/WaitUnit.h"
 #include "support/FormReference.h"
 #include "render/Pages.h"
-#include "store/DocumentFiles.h"
-#include "store/WorkingCopy.h"
+#include "store/files/DocumentFiles.h"
+#include "store/files/WorkingCopy.h"
 #include "store/StudentTables.h"
 
 #include <QAction>

@@ -12,7 +12,7 @@
 #include "forms/DocumentForms.h"
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"
-#include "store/DocumentFiles.h"
+#include "store/files/DocumentFiles.h"
 #include "support/OtherUsers.h"
 #include "support/StoppedSave.h"
 #include "support/TvkText.h"

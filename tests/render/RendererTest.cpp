@@ -9,7 +9,7 @@
 #include "platform/Cp1250.h"
 #include "render/Drukowanie.h"
 #include "render/PageRenderer.h"
-#include "store/WorkingCopy.h"
+#include "store/files/WorkingCopy.h"
 #include "support/FormReference.h"
 #include "support/TempFolders.h"
 #include "toolkit/Dialogs.h"

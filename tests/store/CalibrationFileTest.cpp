@@ -1,6 +1,7 @@
 // Which files count as a calibration file, and the import that refuses
 // the others.
 #include "store/Calibration.h"
+#include "store/files/DocumentFiles.h"
 
 #include "StoreTestSupport.h"
 
@@ -160,10 +161,11 @@ TEST_F(CalibrationFileTest, ImportAndExportCarryOnlyTheRowsOfTheLayoutTables) {
 }  // namespace
 
 // Whatever lies beside the target of an export takes no part in it: a link
-// put where the export used to make its file ("<target>.nowy"), to a
-// private file of the user's, is never opened, and that file keeps its
-// bytes and mode. The export is built in the data folder and its bytes go
-// into a new file of its own beside the target.
+// to a private file of the user's, or a file of someone else's, put under
+// the very name the export makes its new file under a moment before it
+// does, is never opened; the export makes its file under another name, and
+// what was put there keeps its bytes and mode. The export is built in the
+// data folder and its bytes go into a new file of its own beside the target.
 TEST_F(CalibrationFileTest, AnExportNeverWritesThroughWhatLiesBesideItsTarget) {
   const std::string calib = strFunGetCalibFilePath(&ds, false).text();
   sqlExec(calib, std::string("create table `t`") + kLayout);
@@ -171,10 +173,33 @@ TEST_F(CalibrationFileTest, AnExportNeverWritesThroughWhatLiesBesideItsTarget) {
   const std::string own = path("prywatna klasa.sqtvk"), target = path("kalibracja klasy 2b.sqset");
   writeText(own, "uczniowie klasy 2b");
   fs::permissions(own, fs::perms(0600));
-  fs::create_symlink(own, target + ".nowy");
-  EXPECT_TRUE(bFunEksportujPlikKalibracji(&ds, TSystemPath(target))) << ds.ErrorStream.str();
-  EXPECT_EQ(readText(own), "uczniowie klasy 2b");
-  EXPECT_EQ(static_cast<unsigned>(fs::status(own).permissions()) & 07777, 0600u);
-  EXPECT_TRUE(fs::is_symlink(target + ".nowy"));
-  EXPECT_EQ(sqlRows(target, "select * from `t`"), sqlRows(calib, "select * from `t`"));
+  const std::string naming = "naming " + target + ".nowy.";
+  const struct {
+    const char* plant;
+    bool link;
+  } plants[] = {{"a link to a private file", true}, {"a file of someone's", false}};
+  for (const auto& plant : plants) {
+    SCOPED_TRACE(plant.plant);
+    std::string planted;
+    vFunSetSaveStepHook([&](const std::string& step) {
+      if (!planted.empty() || step.rfind(naming, 0) != 0) return;
+      planted = step.substr(std::string("naming ").size());
+      if (plant.link)
+        fs::create_symlink(own, planted);
+      else
+        writeText(planted, "cudzy plik");
+    });
+    const bool exported = bFunEksportujPlikKalibracji(&ds, TSystemPath(target));
+    vFunSetSaveStepHook({});
+    EXPECT_TRUE(exported) << ds.ErrorStream.str();
+    ASSERT_FALSE(planted.empty());
+    EXPECT_EQ(readText(own), "uczniowie klasy 2b");
+    EXPECT_EQ(static_cast<unsigned>(fs::status(own).permissions()) & 07777, 0600u);
+    if (plant.link)
+      EXPECT_TRUE(fs::is_symlink(planted));
+    else
+      EXPECT_EQ(readText(planted), "cudzy plik");
+    EXPECT_EQ(sqlRows(target, "select * from `t`"), sqlRows(calib, "select * from `t`"));
+    fs::remove(planted);
+  }
 }

@@ -3,11 +3,12 @@
 // file-size limits, links, permissions and names in any script.
 #include "platform/Cp1250.h"
 #include "platform/NativeFiles.h"
-#include "store/DocumentFiles.h"
-#include "store/WorkingCopy.h"
-#include "store/OpenedFile.h"
-#include "store/Temporaries.h"
+#include "store/files/DocumentFiles.h"
+#include "store/files/WorkingCopy.h"
+#include "store/files/OpenedFile.h"
+#include "store/files/Temporaries.h"
 #include "store/StudentTables.h"
+#include "support/Beside.h"
 #include "support/OtherUsers.h"
 #include "support/StoppedSave.h"
 #include "support/TempFolders.h"
@@ -917,25 +918,15 @@ TEST_F(DocumentFilesTest, AnOpenThatWaitedForASaveThatWasKilledSaysTheSaveWasInt
     const int opens = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
     ASSERT_GE(opens, 0) << "no inotify instance: " << std::strerror(errno);
     ASSERT_GE(::inotify_add_watch(opens, shared.doc.c_str(), IN_OPEN), 0) << std::strerror(errno);
-    int reached[2], go[2];
-    ASSERT_EQ(::pipe(reached), 0);
-    ASSERT_EQ(::pipe(go), 0);
-    const pid_t saver = ::fork();
-    if (saver == 0) {
-      ::close(reached[0]);
-      ::close(go[1]);
+    Beside saver([&](Beside& self) {
       vFunSetSaveStepHook([&](const std::string& step) {
-        char c = 1;
-        if (step == "kept" && (::write(reached[1], &c, 1) != 1 || ::read(go[0], &c, 1) != 1)) ::_exit(5);
+        if (step == "kept" && (!self.tell() || !self.await())) ::_exit(5);
         if (step == "writing") ::kill(::getpid(), SIGKILL);
       });
-      ::_exit(saveAsOrdinaryUser(wc, shared.doc));
-    }
-    ::close(reached[1]);
-    ::close(go[0]);
-    // A save that ends before it holds the document (a full disk) ends the read.
-    char c = 0;
-    const bool held = ::read(reached[0], &c, 1) == 1;
+      return saveAsOrdinaryUser(wc, shared.doc);
+    });
+    // A save that ends before it holds the document (a full disk) ends the wait.
+    const bool held = saver.hear();
     EXPECT_TRUE(held) << "the save ended before it held the document";
     bool began = false;
     std::thread opening;
@@ -947,20 +938,17 @@ TEST_F(DocumentFilesTest, AnOpenThatWaitedForASaveThatWasKilledSaysTheSaveWasInt
       }
       opening = std::thread([&] { told = colleagueOpens(shared.doc, other.copy); });
       struct pollfd opened = {opens, POLLIN, 0};
-      began = ::poll(&opened, 1, 30000) == 1;
+      began = ::poll(&opened, 1, Beside::kLimitMs) == 1;
       EXPECT_TRUE(began) << "the colleague's open did not open the document";
-      // Lets the save go on: a byte, as the colleague's process holds this
-      // end too, so closing it would not.
-      EXPECT_EQ(::write(go[1], &c, 1), 1);
+      // A byte lets the save go on: the colleague's process holds the test's
+      // end too, so letting go of it would not.
+      EXPECT_TRUE(saver.go());
     }
-    ::close(go[1]);
-    int status = 0;
-    ::waitpid(saver, &status, 0);
+    const int ended = exitCode(saver.end());
     if (opening.joinable()) opening.join();
-    ::close(reached[0]);
     ::close(opens);
     if (!began) return;
-    EXPECT_EQ(exitCode(status), 100 + SIGKILL);
+    EXPECT_EQ(ended, 100 + SIGKILL);
   }
   EXPECT_EQ(told, "refused");
 }
@@ -1640,23 +1628,16 @@ TEST_F(DocumentFilesTest, ADocumentAnotherProgramHoldsFailsAtOnceAndStaysAsItWas
   for (const std::string& doc : {beside, shared.doc}) {
     // Another program holds the document: a process of its own, as its
     // locks would not be another process's in this one.
-    int ready[2], done[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(done), 0);
-    const pid_t other = ::fork();
-    if (other == 0) {
-      ::close(done[1]);
-      ::close(ready[0]);
+    Beside other([&](Beside& self) {
       sqlite3* db = nullptr;
-      char c = sqlite3_open(doc.c_str(), &db) == SQLITE_OK &&
-               sqlite3_exec(db, "begin exclusive", nullptr, nullptr, nullptr) == SQLITE_OK;
-      if (::write(ready[1], &c, 1) != 1 || ::read(done[0], &c, 1) < 0) ::_exit(1);
-      ::_exit(0);
-    }
-    ::close(ready[1]);
-    ::close(done[0]);
+      const char holds = sqlite3_open(doc.c_str(), &db) == SQLITE_OK &&
+                         sqlite3_exec(db, "begin exclusive", nullptr, nullptr, nullptr) == SQLITE_OK;
+      if (!self.tell(&holds, 1)) return 1;
+      self.await();
+      return 0;
+    });
     char holds = 0;
-    ASSERT_EQ(::read(ready[0], &holds, 1), 1);
+    ASSERT_TRUE(other.hear(&holds, 1)) << "the other program ended before it held the document";
     ASSERT_EQ(holds, 1);
     // The open and the save come back while the other still holds it: they
     // give up instead of waiting for it (how soon: store_bench).
@@ -1669,9 +1650,7 @@ TEST_F(DocumentFilesTest, ADocumentAnotherProgramHoldsFailsAtOnceAndStaysAsItWas
       if (bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), saving)) return 1;
       return saving.inUse ? 0 : 2;
     });
-    ::close(done[1]);
-    ::close(ready[0]);
-    ::waitpid(other, nullptr, 0);
+    EXPECT_EQ(exitCode(other.end()), 0);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << doc;
     EXPECT_EQ(tablesOf(doc).size(), 1u) << doc;
@@ -1735,25 +1714,14 @@ TEST_F(DocumentFilesTest, ATemporaryOfAProcessThatIsGoneIsRemovedAndNothingElse)
     ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
   }
   // One whose process still works on it.
-  int ready[2], finish[2];
-  ASSERT_EQ(::pipe(ready), 0);
-  ASSERT_EQ(::pipe(finish), 0);
-  const pid_t worker = ::fork();
-  if (worker == 0) {
-    ::close(ready[0]);
-    ::close(finish[1]);
+  Beside worker([&](Beside& self) {
     TTemporaryRecord record(work, running);
     std::ofstream(running) << "being written";
-    char c = 1;
-    (void)!::write(ready[1], &c, 1);
-    (void)!::read(finish[0], &c, 1);
-    ::_exit(0);
-  }
-  ::close(ready[1]);
-  ::close(finish[0]);
-  char c = 0;
-  ASSERT_EQ(::read(ready[0], &c, 1), 1) << "the process ended before it wrote its temporary";
-  ::close(ready[0]);
+    if (!self.tell()) return 1;
+    self.await();
+    ::_exit(0);  // ends without tidying up
+  });
+  ASSERT_TRUE(worker.hear()) << "the process ended before it wrote its temporary";
 
   EXPECT_EQ(iFunRemoveLeftTemporaries(TSystemPath(work)), ::geteuid() == 0 ? 1 : 2);
   EXPECT_FALSE(fs::exists(dead));
@@ -1765,9 +1733,7 @@ TEST_F(DocumentFilesTest, ATemporaryOfAProcessThatIsGoneIsRemovedAndNothingElse)
 
   // Once that process is gone too (ended without tidying up), its
   // temporary goes at the next start.
-  ::close(finish[1]);
-  int status = 0;
-  ::waitpid(worker, &status, 0);
+  EXPECT_EQ(exitCode(worker.end()), 0);
   EXPECT_EQ(iFunRemoveLeftTemporaries(TSystemPath(work)), 1);
   EXPECT_FALSE(fs::exists(running));
   EXPECT_FALSE(fs::exists(strFunTemporaryRecordsFolder(work)));  // every record gone
@@ -2167,7 +2133,7 @@ TEST_F(DocumentFilesTest, AFileAColleaguePutsInPlaceOfTheSavesOwnIsNeverGivenAMo
     std::string how, what;
   } plants[] = {{"a link to the owner's private file", "ln -s", own.path}, {"a forged class file", "cp", forged}};
   for (const mode_t folderMode : {mode_t {0777}, mode_t {02775}}) {
-    for (const char* step : {"made", "copied"}) {
+    for (const char* step : {"made", "copied", "read back"}) {
       for (const auto& plant : plants) {
         SCOPED_TRACE(std::string(plant.plant) + " at \"" + step + (folderMode == 0777 ? "\" in 0777" : "\" in 2775"));
         const std::string doc = ownersSharedClass(folderMode), folder = docs + "/wspólny klasy";
@@ -2197,6 +2163,97 @@ TEST_F(DocumentFilesTest, AFileAColleaguePutsInPlaceOfTheSavesOwnIsNeverGivenAMo
   }
 }
 
+// Right after the save's new file took the document's name, and before the
+// save looks, a colleague who may write the folder puts a link to the
+// owner's private file in its place: the owner is never told "saved", but
+// that another file stands under the document's name now.
+TEST_F(DocumentFilesTest, AFileAColleaguePutsUnderTheDocumentsNameAsTheSaveRenamesIsNeverTakenForSaved) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as the owner and a colleague";
+  letTheOwnerWork();
+  const OwnersPrivateFile own(dirs.root() + "/dom właściciela");
+  const std::string doc = ownersSharedClass(0777);
+  StoppedSave saving("renamed " + fs::path(doc).filename().string(), false, [&] {
+    if (!asOwnerIn()) return 3;
+    TFileFailure why;
+    TOpenedFile read;
+    if (!bFunLoadDocument(TSystemPath(doc), TSystemPath(wc), why, &read)) return 5;
+    exec(wc, "create table `PESEL5`( id TEXT, comp_name TEXT, value TEXT )");
+    const bool saved = bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), why, &read);
+    return saved ? 0 : why.otherFilePut ? 6 : 1;
+  });
+  ASSERT_TRUE(saving.standing());
+  ASSERT_TRUE(runAs("daemon", putInPlaceOf("ln -s", own.path, doc)));
+  EXPECT_EQ(exitCode(saving.finish()), 6);
+  EXPECT_TRUE(own.untouched());
+  EXPECT_TRUE(fs::is_symlink(doc));
+}
+
+// Someone who may write the folder puts a link to a private file of the
+// user's, or a file of their own, under the very name a "Zapisz jako" is
+// about to make its new file under: the save never opens it, makes its
+// file under another name and saves the document; what was put there stays
+// as it was.
+TEST_F(DocumentFilesTest, ASaveNeverMakesItsNewFileInWhatTookItsNameAMomentBefore) {
+  const std::string doc = docs + "/klasa 4d gęśl.sqtvk", own = dirs.root() + "/prywatne notatki.txt";
+  writeText(own, "prywatne");
+  ::chmod(own.c_str(), 0600);
+  const std::string naming = "naming " + docs + "/" + fs::path(doc).filename().string() + ".zapis-tmp.";
+  const struct {
+    const char* plant;
+    bool link;
+  } plants[] = {{"a link to a private file", true}, {"a file of someone's", false}};
+  for (const auto& plant : plants) {
+    SCOPED_TRACE(plant.plant);
+    fs::remove(doc);
+    std::string planted;
+    vFunSetSaveStepHook([&](const std::string& step) {
+      if (!planted.empty() || step.rfind(naming, 0) != 0) return;
+      planted = step.substr(std::string("naming ").size());
+      if (plant.link)
+        fs::create_symlink(own, planted);
+      else
+        writeText(planted, "cudzy plik");
+    });
+    TFileFailure why;
+    const bool saved = bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), why);
+    vFunSetSaveStepHook({});
+    EXPECT_TRUE(saved) << why.systemError;
+    ASSERT_FALSE(planted.empty());
+    EXPECT_EQ(readText(own), "prywatne");
+    EXPECT_EQ(fs::status(own).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    if (plant.link)
+      EXPECT_TRUE(fs::is_symlink(planted));
+    else
+      EXPECT_EQ(readText(planted), "cudzy plik");
+    EXPECT_EQ(tablesOf(doc), (Rows {{"PESEL1"}, {"PESEL2"}}));
+    fs::remove(planted);
+  }
+}
+
+// A cleanup of what a killed save left beside a document removes it only
+// while its name is still that file: another file put under the name while
+// the cleanup holds the leftover stays, bytes and all.
+TEST_F(DocumentFilesTest, ACleanupLeavesAFileThatTookTheLeftoversNameMeanwhile) {
+  const std::string doc = docs + "/klasa 1c źdźbło.sqtvk", other = docs + "/inny plik";
+  makeDocument(doc, {"3"});
+  const std::string leftover = strFunSaveInProgressPath(TSystemPath(doc)).bytes() + ".999999.0123456789abcdef";
+  writeText(leftover, "what a killed save left");
+  writeText(other, "another file's bytes");
+  const std::string ending = "/" + fs::path(leftover).filename().string();
+  bool swapped = false;
+  vFunSetSaveStepHook([&](const std::string& step) {
+    if (step.rfind("removing ", 0) == 0 && step.size() > ending.size() &&
+        step.compare(step.size() - ending.size(), ending.size(), ending) == 0)
+      swapped = ::rename(other.c_str(), leftover.c_str()) == 0;
+  });
+  TFileFailure why;
+  const bool opened = bFunLoadDocument(TSystemPath(doc), TSystemPath(wc), why);
+  vFunSetSaveStepHook({});
+  EXPECT_TRUE(opened);
+  ASSERT_TRUE(swapped);
+  EXPECT_EQ(readText(leftover), "another file's bytes");
+}
+
 // Another account watches the folder and opens every file that appears or
 // changes in it the moment it does (inotify). Ten "Zapisz jako" of a private
 // class file (0600) onto new names there give it no byte to read, at no
@@ -2207,23 +2264,16 @@ TEST_F(DocumentFilesTest, AnAccountWatchingTheFolderReadsNothingOfAPrivateDocume
   const std::string folder = docs + "/Świadectwa wspólne";
   fs::create_directories(folder);
   ::chmod(folder.c_str(), 0777);
-  int ready[2], stop[2], result[2];
-  ASSERT_EQ(::pipe(ready) | ::pipe(stop) | ::pipe(result), 0);
-  const pid_t watcher = ::fork();
-  if (watcher == 0) {
-    ::close(ready[0]);
-    ::close(stop[1]);
-    ::close(result[0]);
+  Beside watcher([&](Beside& self) {
     long long bytes = 0;
     const int watch = asColleague() ? ::inotify_init1(IN_CLOEXEC) : -1;
     if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(),
                                          IN_CREATE | IN_ATTRIB | IN_MODIFY | IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
-      ::_exit(3);
-    char c = 1;
-    if (::write(ready[1], &c, 1) != 1) ::_exit(3);
+      return 3;
+    if (!self.tell()) return 3;
     std::vector<char> events(1 << 16), buffer(1 << 16);
     for (;;) {
-      struct pollfd fds[] = {{watch, POLLIN, 0}, {stop[0], POLLIN, 0}};
+      struct pollfd fds[] = {{watch, POLLIN, 0}, {self.word(), POLLIN, 0}};
       if (::poll(fds, 2, -1) < 0) continue;
       if (fds[1].revents != 0) break;
       const ssize_t got = ::read(watch, events.data(), events.size());
@@ -2237,20 +2287,11 @@ TEST_F(DocumentFilesTest, AnAccountWatchingTheFolderReadsNothingOfAPrivateDocume
         at += static_cast<ssize_t>(sizeof(struct inotify_event) + event->len);
       }
     }
-    ::_exit(::write(result[1], &bytes, sizeof bytes) == sizeof bytes ? 0 : 4);
-  }
-  ::close(ready[1]);
-  ::close(stop[0]);
-  ::close(result[1]);
+    return self.tell(&bytes, sizeof bytes) ? 0 : 4;
+  });
   // A watcher that cannot watch (the account has no inotify instance left)
   // ends before it is ready: the test fails, saying so.
-  char c = 0;
-  if (::read(ready[0], &c, 1) != 1) {
-    int status = 0;
-    ::waitpid(watcher, &status, 0);
-    for (const int end : {ready[0], stop[1], result[0]}) ::close(end);
-    FAIL() << "the other account could not watch the folder (exit " << exitCode(status) << ")";
-  }
+  ASSERT_TRUE(watcher.hear()) << "the other account could not watch the folder (exit " << exitCode(watcher.end()) << ")";
   const int saved = exitCode(inChild([&] {
     if (!asOwnerIn()) return 3;
     TOpenedFile source;  // the working copy came from a private class file
@@ -2267,14 +2308,12 @@ TEST_F(DocumentFilesTest, AnAccountWatchingTheFolderReadsNothingOfAPrivateDocume
     }
     return 0;
   }));
-  ::close(stop[1]);
+  watcher.letGo();  // the watcher tells what it read and ends
   long long bytes = -1;
-  EXPECT_EQ(::read(result[0], &bytes, sizeof bytes), static_cast<ssize_t>(sizeof bytes));
-  int status = 0;
-  ::waitpid(watcher, &status, 0);
+  EXPECT_TRUE(watcher.hear(&bytes, sizeof bytes));
+  EXPECT_EQ(exitCode(watcher.end()), 0);
   EXPECT_EQ(saved, 0);
   EXPECT_EQ(bytes, 0);
-  for (const int end : {ready[0], result[0]}) ::close(end);
 }
 
 // "Zapisz jako" onto a name under which a colleague put a symbolic link, in

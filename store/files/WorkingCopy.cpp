@@ -1,4 +1,4 @@
-#include "store/WorkingCopy.h"
+#include "store/files/WorkingCopy.h"
 
 #include "platform/NativeFiles.h"
 

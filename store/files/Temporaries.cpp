@@ -1,6 +1,7 @@
 #include "Temporaries.h"
 
 #include "platform/NativeFiles.h"
+#include "store/files/DocumentFileParts.h"
 
 #include <atomic>
 #include <cerrno>
@@ -13,22 +14,14 @@
 #include <unistd.h>
 #include <vector>
 
+namespace native = platform::native;
+
 namespace {
 
 std::atomic<unsigned> gNumber {0};
 
 // Files SQLite may keep beside a database written as a temporary.
 const char* const kCompanions[] = {"", "-journal", "-wal", "-shm"};
-
-bool writeAll(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 // The hold of a temporary (TNewFile): a lock of the open file
 // description on the file's first byte. Its maker takes it for writing; a
@@ -43,13 +36,6 @@ bool takeHold(int fd, short type) {
   while (::fcntl(fd, F_OFD_SETLK, &lock) != 0)
     if (errno != EINTR) return false;
   return true;
-}
-
-// Still linked under `path`, as the very file of the descriptor.
-bool stillNamed(const std::string& path, int fd) {
-  struct stat opened {}, named {};
-  return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
-         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
 // The one rule of what a cleanup may remove: a regular file of this
@@ -129,7 +115,7 @@ TTemporaryRecord::TTemporaryRecord(const std::string& dataFolder, const std::str
     }
     // Not flushed: after a crash of the machine a temporary whose record
     // the disk lost is removed by the next open or save of its document.
-    if (!writeAll(fd, temporary)) {
+    if (!native::writeAll(fd, temporary.data(), temporary.size())) {
       ::unlink(name.c_str());
       ::close(fd);
       return;
@@ -216,7 +202,11 @@ bool bFunIsOwnTemporaryOf(const std::string& stem, const std::string& path) {
 bool bFunRemoveUnheldTemporary(const std::string& path) {
   const int fd = openRegular(path);
   if (fd < 0) return false;
-  const bool removed = takeHold(fd, F_RDLCK) && stillNamed(path, fd) && ::unlink(path.c_str()) == 0;
+  // Removed only while the name is still the file held: a name another
+  // process took since is left to it.
+  const bool held = takeHold(fd, F_RDLCK);
+  if (held) docfiles::saveStep("removing " + path);
+  const bool removed = held && native::stillNamed(AT_FDCWD, path, fd) && ::unlink(path.c_str()) == 0;
   ::close(fd);
   if (removed) removeOwnCompanionsOf(path);
   return removed;

@@ -1,9 +1,9 @@
 #include "DocumentLocks.h"
 
 #include "store/CppSQLite3.h"
-#include "store/DocumentFiles.h"
-#include "store/DocumentFileParts.h"
-#include "store/Temporaries.h"
+#include "store/files/DocumentFiles.h"
+#include "store/files/DocumentFileParts.h"
+#include "store/files/Temporaries.h"
 #include "platform/NativeFiles.h"
 
 #include <cerrno>
@@ -55,8 +55,6 @@ std::string contentOf(int fd) {
   return text;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
-
 }  // namespace
 
 bool TLockFile::abandoned(int fd) {
@@ -87,8 +85,8 @@ int TLockFile::take(const std::string& path, int waitMs, std::string* holder) {
     const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
     if (fd >= 0) {
       const std::string lines = holderLines();
-      if (!writeAt(fd, lines.data(), lines.size(), 0)) {
-        const int error = errno != 0 ? errno : EIO;
+      if (!native::writeAll(fd, lines.data(), lines.size(), 0)) {
+        const int error = errno;
         ::unlink(name.c_str());
         ::close(fd);
         errno = error;
@@ -103,11 +101,9 @@ int TLockFile::take(const std::string& path, int waitMs, std::string* holder) {
     // while it is still that file, and the name is made anew).
     const int there = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (there >= 0) {
-      struct stat opened {}, named {};
       const bool gone = abandoned(there);
       if (holder) *holder = contentOf(there);
-      if (gone && ::fstat(there, &opened) == 0 && ::lstat(name.c_str(), &named) == 0 && sameFile(opened, named))
-        ::unlink(name.c_str());
+      if (gone && native::stillNamed(AT_FDCWD, name, there)) ::unlink(name.c_str());
       ::close(there);
       if (gone) continue;
     } else if (errno != ENOENT) {
@@ -120,9 +116,7 @@ int TLockFile::take(const std::string& path, int waitMs, std::string* holder) {
 
 TLockFile::~TLockFile() {
   if (fd_ < 0) return;
-  struct stat opened {}, named {};
-  if (::fstat(fd_, &opened) == 0 && ::lstat(path_.c_str(), &named) == 0 && sameFile(opened, named))
-    ::unlink(path_.c_str());
+  if (native::stillNamed(AT_FDCWD, path_, fd_)) ::unlink(path_.c_str());
   ::close(fd_);
 }
 
@@ -197,7 +191,7 @@ bool TDocumentHold::lock(const std::string& path, int flags, short type, off_t s
     // that held it renamed its new file there): that file is held instead,
     // so the caller sees the document as it is now.
     struct stat now {};
-    if (::lstat(path.c_str(), &now) == 0 && now.st_dev == file_.st_dev && now.st_ino == file_.st_ino) return true;
+    if (::lstat(path.c_str(), &now) == 0 && native::sameFile(now, file_)) return true;
     if (std::chrono::steady_clock::now() >= until) return busy(why);
   }
 }
@@ -223,7 +217,7 @@ bool TDocumentHold::busy(TFileFailure& why) {
 }
 
 void removeUnheldLeftover(const std::string& target) {
-  const std::string stem = strFunSaveInProgressPath(target);
+  const std::string stem = strFunSaveInProgressPath(TSystemPath(target)).bytes();
   iFunRemoveUnheldTemporaries(stem);
   // The one name an earlier version wrote: its save held the document.
   if (!native::exists(stem)) return;

@@ -2,7 +2,7 @@
 
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"
-#include "store/DocumentFileParts.h"
+#include "store/files/DocumentFileParts.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -20,6 +20,7 @@ TNewFile::TNewFile(const std::string& dataFolder, int folder, const std::string&
     // names another process's file for long.
     record_.reset();
     if (!dataFolder.empty()) record_.emplace(dataFolder, folderPath_ + "/" + name);
+    docfiles::saveStep("naming " + folderPath_ + "/" + name);
     const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0) {
       error_ = errno;
@@ -73,25 +74,9 @@ TNewFile::~TNewFile() {
   ::close(fd_);
 }
 
-bool TNewFile::isThis(const std::string& name) const {
-  struct stat opened {}, named {};
-  return ::fstat(fd_, &opened) == 0 && opened.st_nlink > 0 &&
-         ::fstatat(folder_, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == opened.st_dev &&
-         named.st_ino == opened.st_ino;
-}
+bool TNewFile::isThis(const std::string& name) const { return platform::native::stillNamed(folder_, name, fd_); }
 
-int TNewFile::openedAnew() const {
-  const int again = ::openat(folder_, name_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (again < 0) return -1;
-  struct stat held {}, named {};
-  if (::fstat(fd_, &held) != 0 || ::fstat(again, &named) != 0 || held.st_dev != named.st_dev ||
-      held.st_ino != named.st_ino) {
-    ::close(again);
-    errno = EIO;
-    return -1;
-  }
-  return again;
-}
+int TNewFile::openedAnew() const { return platform::native::openedAnew(folder_, name_, fd_); }
 
 // Takes `target`, where nothing may be under it, on a file system without
 // a rename that keeps what it finds there: a second name where the file
@@ -108,19 +93,14 @@ int TNewFile::placeWhereNothingIs(const std::string& target) {
   const int claim =
       ::openat(folder_, target.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
   if (claim < 0) return errno;
-  struct stat claimed {}, named {};
-  const bool known = ::fstat(claim, &claimed) == 0;
   docfiles::saveStep("claimed");
   int result = 0;
-  if (!known || ::fstatat(folder_, target.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
-      named.st_dev != claimed.st_dev || named.st_ino != claimed.st_ino)
+  if (!platform::native::stillNamed(folder_, target, claim))
     result = EEXIST;  // another file took the name from the claim
   else if (::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0)
     result = errno;
   // A claim that was not replaced goes while it is still the claim.
-  if (result != 0 && ::fstatat(folder_, target.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-      named.st_dev == claimed.st_dev && named.st_ino == claimed.st_ino)
-    ::unlinkat(folder_, target.c_str(), 0);
+  if (result != 0 && platform::native::stillNamed(folder_, target, claim)) ::unlinkat(folder_, target.c_str(), 0);
   ::close(claim);
   return result;
 }
@@ -146,6 +126,7 @@ bool TNewFile::place(const std::string& target, bool replace, TFileFailure& why)
     return false;
   }
   placed_ = true;
+  docfiles::saveStep("renamed " + target);
   // The file stands under its name from here on: a folder whose flush
   // fails still shows it, so the save is one, only not confirmed by the
   // disk (some file systems cannot flush a folder at all: EINVAL).

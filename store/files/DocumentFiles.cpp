@@ -1,10 +1,10 @@
 #include "DocumentFiles.h"
 
 #include "store/CppSQLite3.h"
-#include "store/DocumentFileParts.h"
-#include "store/DocumentLocks.h"
-#include "store/NewFile.h"
-#include "store/WorkingCopy.h"
+#include "store/files/DocumentFileParts.h"
+#include "store/files/DocumentLocks.h"
+#include "store/files/NewFile.h"
+#include "store/files/WorkingCopy.h"
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"
 
@@ -33,9 +33,10 @@ bool fromErrno(TFileFailure& why, int error) {
   return false;
 }
 
-std::string dataFolderOf(const std::string& workingCopy) {
-  const auto slash = workingCopy.rfind('/');
-  return slash == std::string::npos ? std::string(".") : workingCopy.substr(0, slash);
+std::string dataFolderOf(const TSystemPath& workingCopy) {
+  const std::string& path = workingCopy.bytes();
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
 namespace {
@@ -94,23 +95,16 @@ bool copyAllBytes(int from, int to, TFileFailure& why) {
       error = got < 0 ? errno : 0;
       break;
     }
-    for (ssize_t put = 0; put < got && error == 0;) {
-      const ssize_t n = ::write(to, buffer.data() + put, static_cast<size_t>(got - put));
-      if (n < 0 && errno != EINTR) error = errno;
-      if (n == 0) error = EIO;
-      if (n > 0) put += n;
-    }
+    if (!native::writeAll(to, buffer.data(), static_cast<size_t>(got))) error = errno;
     at += got;
   }
   return error == 0 ? true : fromErrno(why, error);
 }
 
-void removeQuietly(const std::string& path) {
+void removeQuietly(const TSystemPath& path) {
   TFileFailure ignored;
-  bFunDeleteDatabaseFiles(TSystemPath(path), ignored);
+  bFunDeleteDatabaseFiles(path, ignored);
 }
-
-std::string strFunSaveInProgressPath(const std::string& document) { return document + ".zapis-tmp"; }
 
 bool readCountedText(std::istream& in, const char* word, std::string& text) {
   std::string given;
@@ -150,23 +144,13 @@ ssize_t readAt(int fd, char* data, size_t size, off_t at) {
   return static_cast<ssize_t>(done);
 }
 
-bool writeAt(int fd, const char* data, size_t size, off_t at) {
-  for (size_t done = 0; done < size;) {
-    const ssize_t put = ::pwrite(fd, data + done, size - done, at + static_cast<off_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<size_t>(put);
-  }
-  return true;
-}
-
 bool carriesMark(int fd) {
   char header[sizeof kSaveMark];
   return readAt(fd, header, sizeof header, 0) == static_cast<ssize_t>(sizeof header) &&
          std::memcmp(header, kSaveMark, sizeof kSaveMark) == 0;
 }
 
-TFile::TFile(const std::string& path, int flags) : fd(::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0600)) {}
+TFile::TFile(const TSystemPath& path, int flags) : fd(::open(path.c_str(), flags | O_CLOEXEC | O_NOFOLLOW, 0600)) {}
 
 TFile::~TFile() {
   if (fd >= 0) ::close(fd);
@@ -186,12 +170,12 @@ bool refusedAsMarked(int fd, TFileFailure& why) {
 // A record appears in one step: made aside as a new file of the data
 // folder's (TNewFile), written, flushed where it must be, renamed into
 // place. What a kill leaves aside goes at the next start.
-bool writeMarker(const std::string& marker, const std::string& text, TFileFailure& why, bool durable) {
-  const native::TResolvedName name(marker);
+bool writeMarker(const TSystemPath& marker, const std::string& text, TFileFailure& why, bool durable) {
+  const native::TResolvedName name(marker.bytes());
   if (name.error() != 0) return fromErrno(why, name.error());
   TNewFile next({}, name.folder(), name.folderPath(), name.leaf() + ".nowy", TNewFileMode {});
   if (!next.made()) return fromErrno(why, next.error());
-  if (!writeAt(next.fd(), text.data(), text.size(), 0)) return fromErrno(why, errno != 0 ? errno : EIO);
+  if (!native::writeAll(next.fd(), text.data(), text.size(), 0)) return fromErrno(why, errno);
   if (durable && ::fsync(next.fd()) != 0) return fromErrno(why, errno);
   if (!next.place(name.leaf(), true, why)) return false;
   // A marker that must outlive a crash is none until the disk confirms it.
@@ -209,14 +193,14 @@ bool writeMarker(const std::string& marker, const std::string& text, TFileFailur
 // and keeps every writer of the working copy off it while its bytes are
 // copied. A working copy that keeps a WAL becomes one without first, so
 // that all of it is in the file.
-bool copyCommittedBytes(const std::string& workingCopy, int out, TFileFailure& why) {
+bool copyCommittedBytes(const TSystemPath& workingCopy, int out, TFileFailure& why) {
   int in = -1;
   bool copied = false;
   {
     CppSQLite3DB source;
     try {
-      bFunMakeWorkingCopy(workingCopy);  // a new document's, empty; held from now on
-      source.openSystemPath(workingCopy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+      bFunMakeWorkingCopy(workingCopy.bytes());  // a new document's, empty; held from now on
+      source.openSystemPath(workingCopy.bytes(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
       CppSQLite3Query mode = source.runQuery("pragma journal_mode");
       const bool wal = !mode.atEnd() && mode.textAt(0) == "wal";
       mode.release();
@@ -226,7 +210,7 @@ bool copyCommittedBytes(const std::string& workingCopy, int out, TFileFailure& w
       read.release();
       in = ::open(workingCopy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
       // Only the working copy this session made goes into a class file.
-      copied = in >= 0 ? bFunIsSessionsWorkingCopy(workingCopy, in, why) && copyAllBytes(in, out, why)
+      copied = in >= 0 ? bFunIsSessionsWorkingCopy(workingCopy.bytes(), in, why) && copyAllBytes(in, out, why)
                        : fromErrno(why, errno);
       source.runStatement("commit");
       source.closeFile();
@@ -243,7 +227,6 @@ bool copyCommittedBytes(const std::string& workingCopy, int out, TFileFailure& w
   return copied;
 }
 
-
 }  // namespace docfiles
 
 void vFunSetSaveStepHook(std::function<void(const std::string& step)> hook) {
@@ -252,16 +235,6 @@ void vFunSetSaveStepHook(std::function<void(const std::string& step)> hook) {
 
 using namespace docfiles;
 
-namespace {
-
-// The check's call on the way, given the path as the caller named it.
-docfiles::TWhileChecked bytesOf(const ::TWhileChecked& whileChecked) {
-  if (!whileChecked) return {};
-  return [&whileChecked](const std::string& path) { whileChecked(TSystemPath(path)); };
-}
-
-}  // namespace
-
 bool bFunDeleteDatabaseFiles(const TSystemPath& path, TFileFailure& why) {
   if (!native::removeFile(path.bytes())) return fromSystem(why);
   for (const char* companion : kCompanions)
@@ -269,42 +242,4 @@ bool bFunDeleteDatabaseFiles(const TSystemPath& path, TFileFailure& why) {
   return true;
 }
 
-bool bFunCheckDocument(const TSystemPath& path, int& tables, TFileFailure& why,
-                       const ::TWhileChecked& whileChecked) {
-  return docfiles::bFunCheckDocument(path.bytes(), tables, why, bytesOf(whileChecked));
-}
-
-bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCopy, TFileFailure& why,
-                      TOpenedFile* read, const ::TWhileChecked& whileChecked) {
-  return docfiles::bFunLoadDocument(document.bytes(), workingCopy.bytes(), why, read, bytesOf(whileChecked));
-}
-
-bool bFunSaveDocument(const TSystemPath& workingCopy, const TSystemPath& document, TFileFailure& why,
-                      const TOpenedFile* expected, TOpenedFile* written, bool replaceChanged) {
-  return docfiles::bFunSaveDocument(workingCopy.bytes(), document.bytes(), why, expected, written, replaceChanged);
-}
-
-int iFunRestoreInterruptedSave(const TSystemPath& workingCopy, TSystemPath& document, TSystemPath& keptCopy,
-                               TFileFailure& why) {
-  std::string documentBytes = document.bytes(), keptBytes = keptCopy.bytes();
-  const int result = docfiles::iFunRestoreInterruptedSave(workingCopy.bytes(), documentBytes, keptBytes, why);
-  document = TSystemPath(documentBytes);
-  keptCopy = TSystemPath(keptBytes);
-  return result;
-}
-
-TSystemPath strFunOldStatePath(const TSystemPath& workingCopy) {
-  return TSystemPath(docfiles::strFunOldStatePath(workingCopy.bytes()));
-}
-
-TSystemPath strFunOldStateMarkerPath(const TSystemPath& workingCopy) {
-  return TSystemPath(docfiles::strFunOldStateMarkerPath(workingCopy.bytes()));
-}
-
-TSystemPath strFunNewStatePath(const TSystemPath& workingCopy) {
-  return TSystemPath(docfiles::strFunNewStatePath(workingCopy.bytes()));
-}
-
-TSystemPath strFunSaveInProgressPath(const TSystemPath& document) {
-  return TSystemPath(docfiles::strFunSaveInProgressPath(document.bytes()));
-}
+TSystemPath strFunSaveInProgressPath(const TSystemPath& document) { return document.beside(".zapis-tmp"); }

@@ -6,8 +6,8 @@
 // document through SQLite beside the file and renames it into place; a
 // deletion takes SQLite's journal with it.
 // All paths here are the system's own (UTF-8), never Windows-1250.
-#include "store/FileFailures.h"
-#include "store/OpenedFile.h"
+#include "store/files/FileFailures.h"
+#include "store/files/OpenedFile.h"
 #include "platform/SystemPath.h"
 
 #include <functional>
@@ -48,8 +48,10 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
                       TOpenedFile* read = nullptr, const TWhileChecked& whileChecked = {});
 
 // Saves the working copy into the document. Its name is resolved once: a
-// symbolic link is followed only when it is the user's own, whoever owns
-// the folder; another link is refused (`foreignLink`), and from then on the
+// symbolic link under its last part is followed only when it is the user's
+// own, whoever owns the folder (links among the folders above it are
+// followed as the kernel follows them); another link under the last part is
+// refused (`foreignLink`), and from then on the
 // document's folder is worked on through its descriptor. Nothing of the
 // document is changed by its name: a read-only document of the user's own
 // that the save writes into is made writable on the descriptor of the file
@@ -134,12 +136,18 @@ TSystemPath strFunNewStatePath(const TSystemPath& workingCopy);
 // For tests: called at the steps of a save. "kept": the old state is kept
 // and the marker written, the document still untouched and held; "writing":
 // part of the new state is in the document; "written": all of it, flushed
-// and read back,
-// the marker not yet gone; "checking": a save into the document itself (or
-// its put-back) has written and flushed all it writes, and reads it back
-// next; "made": a save beside the document has written
+// and read back, the marker not yet gone; "checking": a save into the
+// document itself (or its put-back) has written and flushed all it writes,
+// and reads it back next; "made": a save beside the document has written
 // its new file, still the user's alone; "copied": that file is complete,
-// with the document's mode, just before it takes the document's name.
+// with the document's mode; "read back": it was read back and takes the
+// document's name next. And at the steps of every new file (TNewFile) and
+// cleanup of a temporary: "naming <path>": a new file is made under that
+// name next (nothing was there a moment ago); "claimed": a name is claimed
+// by an empty file, where the file system cannot rename without replacing;
+// "renamed <name>": the new file took that name in its folder, which is
+// checked next; "removing <path>": a temporary held for its removal, whose
+// name is checked before it goes.
 void vFunSetSaveStepHook(std::function<void(const std::string& step)> hook);
 
 // How long an open or a save waits for a document another program holds.

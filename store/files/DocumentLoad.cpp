@@ -1,12 +1,12 @@
 #include "DocumentFiles.h"
 
 #include "store/CppSQLite3.h"
-#include "store/DocumentFileParts.h"
-#include "store/DocumentLocks.h"
-#include "store/OpenedFile.h"
+#include "store/files/DocumentFileParts.h"
+#include "store/files/DocumentLocks.h"
+#include "store/files/OpenedFile.h"
 #include "store/SqlText.h"
-#include "store/Temporaries.h"
-#include "store/WorkingCopy.h"
+#include "store/files/Temporaries.h"
+#include "store/files/WorkingCopy.h"
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"
 
@@ -48,8 +48,8 @@ bool plainStudentTable(CppSQLite3DB& db, const std::string& table) {
 }
 
 // Writes everything that can be read from `from` into a new private file.
-bool copyInto(int from, const std::string& to, TFileFailure& why) {
-  const int out = native::createPrivateFile(to, O_WRONLY);
+bool copyInto(int from, const TSystemPath& to, TFileFailure& why) {
+  const int out = native::createPrivateFile(to.bytes(), O_WRONLY);
   if (out < 0) return fromSystem(why);
   bool copied = copyAllBytes(from, out, why);
   if (::close(out) != 0 && copied) copied = fromErrno(why, errno);
@@ -118,7 +118,7 @@ bool sameState(const struct stat& a, const struct stat& b) {
 // apply there. `read` is the document as its bytes were read, for "Zapisz"
 // to check later (its checksum is the copy's to take); no identity when it
 // changed while it was read.
-bool copyAside(const std::string& target, const std::string& next, const std::string& aside, bool& asIs,
+bool copyAside(const std::string& target, const TSystemPath& next, const TSystemPath& aside, bool& asIs,
                TOpenedFile& read, TFileFailure& why) {
   TDocumentHold held;
   if (!held.takeShared(target, kDocumentBusyWaitMs, why)) return false;
@@ -163,7 +163,7 @@ bool copyAside(const std::string& target, const std::string& next, const std::st
   if (!copyInto(held.fd(), asIs ? next : aside, why)) return false;
   if (::fstat(held.fd(), &after) != 0) return fromSystem(why);
   for (std::size_t i = 0; i < std::size(kCompanions); ++i)
-    if (companions.fd[i] >= 0 && !copyInto(companions.fd[i], aside + kCompanions[i], why)) return false;
+    if (companions.fd[i] >= 0 && !copyInto(companions.fd[i], aside.beside(kCompanions[i]), why)) return false;
   read = TOpenedFile();
   if (S_ISREG(before.st_mode) && sameState(before, after)) {
     vFunTakeIdentity(before, read);
@@ -174,7 +174,7 @@ bool copyAside(const std::string& target, const std::string& next, const std::st
 
 // The checksum of the copied bytes into `read`, for a document that stood
 // still while it was read and has as many bytes as were copied.
-void summedUp(const std::string& copy, TOpenedFile& read) {
+void summedUp(const TSystemPath& copy, TOpenedFile& read) {
   const TFile file(copy, O_RDONLY);
   long long size = -1;
   std::uint64_t sum = 0;
@@ -186,9 +186,8 @@ void summedUp(const std::string& copy, TOpenedFile& read) {
 
 }  // namespace
 
-bool docfiles::bFunCheckDocument(const std::string& path, int& tables, TFileFailure& why,
-                                 const TWhileChecked& whileChecked) {
-  if (const int e = native::readableFileError(path)) {
+bool bFunCheckDocument(const TSystemPath& path, int& tables, TFileFailure& why, const TWhileChecked& whileChecked) {
+  if (const int e = native::readableFileError(path.bytes())) {
     why = TFileFailure::ofPickedFile(e);
     why.notDocument = why.notRegular;
     return false;
@@ -196,7 +195,7 @@ bool docfiles::bFunCheckDocument(const std::string& path, int& tables, TFileFail
   CppSQLite3DB db;
   try {
     // Read-write where it can be, so a hot journal of its own is rolled back.
-    db.openSystemPath(path, native::fileWritable(path) ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+    db.openSystemPath(path.bytes(), native::fileWritable(path.bytes()) ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
     // What the file holds is looked at first, before any row is read: a
     // generated column, an index or a check would run the file's own
     // expressions in every read below.
@@ -255,19 +254,20 @@ bool docfiles::bFunCheckDocument(const std::string& path, int& tables, TFileFail
   }
 }
 
-bool docfiles::bFunLoadDocument(const std::string& document, const std::string& workingCopy, TFileFailure& why,
-                                TOpenedFile* read, const TWhileChecked& whileChecked) {
-  const native::TPickedFile picked(document);
+bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCopy, TFileFailure& why,
+                      TOpenedFile* read, const TWhileChecked& whileChecked) {
+  const native::TPickedFile picked(document.bytes());
   if (picked.error() != 0) {
     // A named pipe or a device is no document; it is never read.
     why = TFileFailure::ofPickedFile(picked.error());
     why.notDocument = why.notRegular;
     return false;
   }
-  const std::string next = workingCopy + ".wczytywany", original = workingCopy + ".dokument";
+  const TSystemPath next = workingCopy.beside(".wczytywany"), original = workingCopy.beside(".dokument");
   removeQuietly(next);
   removeQuietly(original);
-  const TTemporaryRecord record(dataFolderOf(workingCopy), next), originalRecord(dataFolderOf(workingCopy), original);
+  const TTemporaryRecord record(dataFolderOf(workingCopy), next.bytes()),
+      originalRecord(dataFolderOf(workingCopy), original.bytes());
   // The document is never opened through SQLite, which would write into it
   // (roll a journal back, checkpoint a WAL): its bytes, as they stand on the
   // disk, and the companions of its own owner go into a private copy beside
@@ -275,14 +275,14 @@ bool docfiles::bFunLoadDocument(const std::string& document, const std::string& 
   // byte of the document, and a companion planted by someone else is never
   // applied.
   struct TRemoved {
-    const std::string& path;
+    const TSystemPath& path;
     ~TRemoved() { removeQuietly(path); }
   } originalGoes {original};
   bool asIs = false;
   TOpenedFile opened;
   // Read where the name leads, resolved once as a save resolves it: a link
-  // that is not the user's own is never followed.
-  const native::TResolvedName name(document);
+  // under its last part that is not the user's own is never followed.
+  const native::TResolvedName name(document.bytes());
   if (name.foreignLink()) {
     why.foreignLink = true;
     return false;
@@ -298,7 +298,7 @@ bool docfiles::bFunLoadDocument(const std::string& document, const std::string& 
   if (asIs) {
     flushed = runAside([&next, &opened] {
       summedUp(next, opened);
-      return native::syncFile(next) ? 0 : platform::lastError();
+      return native::syncFile(next.bytes()) ? 0 : platform::lastError();
     });
   } else {
     // SQLite applies the owner's journal or WAL to the copy aside (after
@@ -307,9 +307,9 @@ bool docfiles::bFunLoadDocument(const std::string& document, const std::string& 
     summedUp(original, opened);
     CppSQLite3DB source, copy;
     try {
-      openDocument(source, original, SQLITE_OPEN_READWRITE);
-      native::makePrivateFile(next);  // the working copy is the user's alone
-      copy.openSystemPath(next, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+      openDocument(source, original.bytes(), SQLITE_OPEN_READWRITE);
+      native::makePrivateFile(next.bytes());  // the working copy is the user's alone
+      copy.openSystemPath(next.bytes(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
       copy.runStatement("pragma journal_mode=OFF");
       copy.copyDatabaseFrom(source);
       copy.closeFile();
@@ -319,7 +319,7 @@ bool docfiles::bFunLoadDocument(const std::string& document, const std::string& 
       removeQuietly(next);
       return false;
     }
-    flushed = runAside([&next] { return native::syncFile(next) ? 0 : platform::lastError(); });
+    flushed = runAside([&next] { return native::syncFile(next.bytes()) ? 0 : platform::lastError(); });
   }
   int tables = 0;
   const bool checked = bFunCheckDocument(next, tables, why, whileChecked);
@@ -338,24 +338,24 @@ bool docfiles::bFunLoadDocument(const std::string& document, const std::string& 
   // The old working copy's journal goes before the new copy takes its name,
   // so no journal of the old one is ever rolled back into the new one.
   for (const char* companion : kCompanions)
-    if (!native::removeFile(workingCopy + companion)) {
+    if (!native::removeFile(workingCopy.beside(companion).bytes())) {
       removeQuietly(next);
       return fromSystem(why);
     }
   // The new working copy is the one this session made, whatever its name
   // comes to hold later.
   const TFile made(next, O_RDONLY);
-  if (!native::replaceFile(next, workingCopy)) {
+  if (!native::replaceFile(next.bytes(), workingCopy.bytes())) {
     fromSystem(why);
     removeQuietly(next);
     return false;
   }
-  vFunHoldWorkingCopy(workingCopy, made.fd);
+  vFunHoldWorkingCopy(workingCopy.bytes(), made.fd);
   removeUnheldLeftover(name.at());
   if (read) {
     // Changed while it was read: no identity, so "Zapisz" asks first.
     *read = opened;
-    read->path = document;
+    read->path = document.bytes();
     read->leadsTo = name.followedLink() ? name.path() : std::string();
     read->folderDevice = name.folderDevice();
     read->folderInode = name.folderInode();

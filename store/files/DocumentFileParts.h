@@ -1,9 +1,11 @@
 #pragma once
 // What the loading, the locking and the saving of documents share: the files
 // SQLite keeps beside a database, and how a failure is recorded. Only for
-// the files of store/ that handle documents.
-#include "store/FileFailures.h"
-#include "store/OpenedFile.h"
+// the files of store/files.
+#include "store/files/DocumentFiles.h"
+#include "store/files/FileFailures.h"
+#include "store/files/OpenedFile.h"
+#include "platform/SystemPath.h"
 
 #include <functional>
 #include <future>
@@ -15,26 +17,6 @@
 #include <utility>
 
 namespace docfiles {
-
-// The operations of DocumentFiles.h and OpenedFile.h as these files call
-// them among themselves: on the system's bytes of a path, which is all a
-// path is to the file calls they make.
-using TWhileChecked = std::function<void(const std::string& path)>;
-bool bFunCheckDocument(const std::string& path, int& tables, TFileFailure& why,
-                       const TWhileChecked& whileChecked = {});
-bool bFunLoadDocument(const std::string& document, const std::string& workingCopy, TFileFailure& why,
-                      TOpenedFile* read = nullptr, const TWhileChecked& whileChecked = {});
-bool bFunSaveDocument(const std::string& workingCopy, const std::string& document, TFileFailure& why,
-                      const TOpenedFile* expected = nullptr, TOpenedFile* written = nullptr,
-                      bool replaceChanged = false);
-int iFunRestoreInterruptedSave(const std::string& workingCopy, std::string& document, std::string& keptCopy,
-                               TFileFailure& why);
-std::string strFunOldStatePath(const std::string& workingCopy);
-std::string strFunOldStateMarkerPath(const std::string& workingCopy);
-std::string strFunNewStatePath(const std::string& workingCopy);
-std::string strFunSaveInProgressPath(const std::string& document);
-bool bFunRecordOpenedFile(const std::string& workingCopy, const TOpenedFile& file);
-bool bFunOpenedFileOf(const std::string& workingCopy, TOpenedFile& file);
 
 // Starts `work` on a thread of its own, for the caller to take its result
 // when it needs it. Where no thread can be started (the user's limit of
@@ -61,7 +43,7 @@ bool fromSqlite(TFileFailure& why, const CppSQLite3Exception& e, const CppSQLite
 bool fromErrno(TFileFailure& why, int error);
 
 // The data folder, where the working copy lies and temporaries are recorded.
-std::string dataFolderOf(const std::string& workingCopy);
+std::string dataFolderOf(const TSystemPath& workingCopy);
 
 // What lies beside a document: a companion (journal, WAL) counts only when
 // it is a regular file of the document's own owner; any other (someone
@@ -89,13 +71,13 @@ bool copyAllBytes(int from, int to, TFileFailure& why);
 bool readCountedText(std::istream& in, const char* word, std::string& text);
 
 // Deletes a database file and its companions, whatever fails.
-void removeQuietly(const std::string& path);
+void removeQuietly(const TSystemPath& path);
 
 // A file of the data folder opened as a descriptor that closes itself
 // (never through a symbolic link; made 0600 where O_CREAT makes it).
 struct TFile {
   int fd = -1;
-  TFile(const std::string& path, int flags);
+  TFile(const TSystemPath& path, int flags);
   explicit TFile(int descriptor) : fd(descriptor) {}  // one opened otherwise, closed here
   ~TFile();
   TFile(const TFile&) = delete;
@@ -106,7 +88,7 @@ struct TFile {
 // flushed, renamed into place (0600). One that is not `durable` is not
 // flushed: after a crash of the machine it may be gone or empty, which its
 // reader takes for none.
-bool writeMarker(const std::string& marker, const std::string& text, TFileFailure& why, bool durable = true);
+bool writeMarker(const TSystemPath& marker, const std::string& text, TFileFailure& why, bool durable = true);
 
 // The header of a document while a save into it writes it: SQLite's
 // signature (its first 16 bytes) replaced, so SQLite refuses the file and
@@ -119,11 +101,8 @@ static_assert(sizeof kSaveMark == 16);
 bool carriesMark(int fd);
 
 // Reads up to `size` bytes at `at`; fewer only at the end of the file. -1
-// with errno set on a failure.
+// with errno set on a failure. (Writes: platform::native::writeAll.)
 ssize_t readAt(int fd, char* data, size_t size, off_t at);
-// Writes all `size` bytes at `at`; false with errno set (or 0) when it
-// cannot.
-bool writeAt(int fd, const char* data, size_t size, off_t at);
 
 // Tells the step hook of vFunSetSaveStepHook (tests) that a save reached `step`.
 void saveStep(const std::string& step);
@@ -135,15 +114,15 @@ void saveStep(const std::string& step);
 // copy off it while its bytes are copied. A working copy that keeps a WAL
 // becomes one without first, so that all of it is in the file. A working
 // copy that does not exist yet is made as an empty database.
-bool copyCommittedBytes(const std::string& workingCopy, int out, TFileFailure& why);
+bool copyCommittedBytes(const TSystemPath& workingCopy, int out, TFileFailure& why);
 
 // The save into the document itself, for a folder that takes no new file
 // (DocumentSaveInPlace.cpp): `target` is the document reached through its
 // folder's descriptor, which every call of the save opens it by; `resolved`
 // its name as resolved, which the record of the save keeps for a put-back
 // after a kill; `document` the name the user gave.
-bool saveInPlace(const std::string& workingCopy, const std::string& target, const std::string& resolved,
-                 TFileFailure& why, const TOpenedFile* expected, TOpenedFile* written, const std::string& document);
+bool saveInPlace(const TSystemPath& workingCopy, const std::string& target, const std::string& resolved,
+                 TFileFailure& why, const TOpenedFile* expected, TOpenedFile* written, const TSystemPath& document);
 
 // True when the document open at `fd` carries the mark: `why` says a save
 // into it was interrupted, or that the save still holds it (`inUse`).

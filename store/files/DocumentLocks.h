@@ -3,9 +3,8 @@
 // are read or written: a hold over SQLite's lock bytes, taken on a
 // descriptor of the document itself. SQLite never opens a document where it
 // lies (it would apply whatever lies beside it); it works only on the
-// program's private copies. Only for the files of store/ that handle
-// documents.
-#include "store/FileFailures.h"
+// program's private copies. Only for the files of store/files.
+#include "store/files/FileFailures.h"
 
 #include <fcntl.h>
 #include <optional>

@@ -8,9 +8,9 @@
 // it writes into the document itself (DocumentSaveInPlace.cpp).
 #include "DocumentFiles.h"
 
-#include "store/DocumentFileParts.h"
-#include "store/DocumentLocks.h"
-#include "store/NewFile.h"
+#include "store/files/DocumentFileParts.h"
+#include "store/files/DocumentLocks.h"
+#include "store/files/NewFile.h"
 #include "platform/NativeFiles.h"
 
 #include <cerrno>
@@ -26,7 +26,7 @@ namespace {
 // The group's and others' permission bits of what a save makes never go
 // past those of the document the working copy came from (a private class
 // file saved under another name stays private); the owner's own are left.
-mode_t noMoreOpenThanItsSource(const std::string& workingCopy, mode_t mode) {
+mode_t noMoreOpenThanItsSource(const TSystemPath& workingCopy, mode_t mode) {
   TOpenedFile source;
   if (!bFunOpenedFileOf(workingCopy, source) || source.mode == 0) return mode;
   return mode & (static_cast<mode_t>(source.mode) | S_IRWXU);
@@ -34,7 +34,7 @@ mode_t noMoreOpenThanItsSource(const std::string& workingCopy, mode_t mode) {
 
 // True when `st` is the very file the working copy was read from or last
 // saved to.
-bool isItsSource(const std::string& workingCopy, const struct stat& st) {
+bool isItsSource(const TSystemPath& workingCopy, const struct stat& st) {
   TOpenedFile source;
   return bFunOpenedFileOf(workingCopy, source) && source.device == static_cast<std::uint64_t>(st.st_dev) &&
          source.inode == static_cast<std::uint64_t>(st.st_ino);
@@ -45,7 +45,7 @@ bool isItsSource(const std::string& workingCopy, const struct stat& st) {
 // may read and write it, as a save always leaves a document), or for a new
 // name the mode of a new file of the user's; never more open than its
 // source.
-TNewFileMode modeOfNewDocument(const std::string& workingCopy, const struct stat* replaced) {
+TNewFileMode modeOfNewDocument(const TSystemPath& workingCopy, const struct stat* replaced) {
   TNewFileMode mode;
   if (replaced) {
     mode.mode = (replaced->st_mode & 07777) | S_IRUSR | S_IWUSR;
@@ -70,7 +70,7 @@ bool writableForItsOwner(const native::TResolvedName& name, const struct stat& s
       ::openat(name.folder(), name.leaf().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat now {};
   if (file.fd < 0 || ::fstat(file.fd, &now) != 0) return fromErrno(why, errno);
-  if (now.st_dev != st.st_dev || now.st_ino != st.st_ino || (expected && !bFunSameFile(file.fd, *expected))) {
+  if (!native::sameFile(now, st) || (expected && !bFunSameFile(file.fd, *expected))) {
     // Another file took the name meanwhile.
     (expected ? why.changedSinceOpened : why.otherFileFound) = true;
     return false;
@@ -78,14 +78,14 @@ bool writableForItsOwner(const native::TResolvedName& name, const struct stat& s
   return native::resetAttributesOf(file.fd, name.at()) || fromSystem(why);
 }
 
-bool saveResolved(const native::TResolvedName& name, const std::string& workingCopy, const std::string& document,
+bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingCopy, const TSystemPath& document,
                   TFileFailure& why, const TOpenedFile* expected, TOpenedFile* written, bool replaceChanged);
 
 }  // namespace
 
-bool docfiles::bFunSaveDocument(const std::string& workingCopy, const std::string& document, TFileFailure& why,
-                                const TOpenedFile* expected, TOpenedFile* written, bool replaceChanged) {
-  const native::TResolvedName name(document);
+bool bFunSaveDocument(const TSystemPath& workingCopy, const TSystemPath& document, TFileFailure& why,
+                      const TOpenedFile* expected, TOpenedFile* written, bool replaceChanged) {
+  const native::TResolvedName name(document.bytes());
   if (name.foreignLink()) {
     why.foreignLink = true;
     return false;
@@ -111,11 +111,12 @@ bool docfiles::bFunSaveDocument(const std::string& workingCopy, const std::strin
 
 namespace {
 
-bool saveResolved(const native::TResolvedName& name, const std::string& workingCopy, const std::string& document,
+bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingCopy, const TSystemPath& document,
                   TFileFailure& why, const TOpenedFile* expected, TOpenedFile* written, bool replaceChanged) {
   // "Zapisz" writes only where the name led when the document was opened or
   // last saved: a name that leads to another file now (a link put in its
-  // place) is never written through, whatever the user answers.
+  // place) fails with `leadsElsewhere` before anything is written, with or
+  // without `replaceChanged`.
   const std::string leadsTo = name.followedLink() ? name.path() : std::string();
   if (expected && !expected->path.empty() && leadsTo != expected->leadsTo) {
     why.leadsElsewhere = true;
@@ -198,7 +199,8 @@ bool saveResolved(const native::TResolvedName& name, const std::string& workingC
   // folder: the next start removes it by its record, the next open of the
   // document too.
   TNewFile made(dataFolderOf(workingCopy), name.folder(), name.folderPath(),
-                      strFunSaveInProgressPath(name.leaf()), modeOfNewDocument(workingCopy, there ? &held.file() : nullptr));
+                strFunSaveInProgressPath(TSystemPath(name.leaf())).bytes(),
+                modeOfNewDocument(workingCopy, there ? &held.file() : nullptr));
   if (!made.made()) return fromErrno(why, made.error());
   if (!copyCommittedBytes(workingCopy, made.fd(), why)) return false;
   saveStep("made");
@@ -216,10 +218,11 @@ bool saveResolved(const native::TResolvedName& name, const std::string& workingC
     return false;
   }
   if (file.fd < 0 || !bFunFileNow(file.fd, saved)) return fromErrno(why, errno != 0 ? errno : EIO);
-  saved.path = document;
+  saved.path = document.bytes();
   saved.leadsTo = leadsTo;
   saved.folderDevice = name.folderDevice();
   saved.folderInode = name.folderInode();
+  saveStep("read back");
   if (!made.place(name.leaf(), there, why)) return false;
   // The rename changed the file too: its change time is the one to know.
   struct stat renamed {};

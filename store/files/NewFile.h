@@ -1,7 +1,7 @@
 #pragma once
-// The one way the program makes a file that takes a name beside other files
-// (a document saved beside the one it replaces or under a new name, an
-// exported calibration): where others may write the folder, anyone may
+// A new file that takes a name beside other files (a document saved beside
+// the one it replaces or under a new name, an exported calibration, a
+// record of the data folder): where others may write the folder, anyone may
 // rename anything there at any moment, so the file is worked on through
 // descriptors alone. It is made from the folder's descriptor under a name
 // no other process uses ("<stem>.<process id>.<random part>"), exclusively,
@@ -12,8 +12,8 @@
 // next start) and held against every cleanup (bFunHoldOwnTemporary); it
 // takes its name by a rename from the folder's descriptor, after which the
 // name is checked to lead to this very file. Paths are the system's own.
-#include "store/FileFailures.h"
-#include "store/Temporaries.h"
+#include "store/files/FileFailures.h"
+#include "store/files/Temporaries.h"
 
 #include <optional>
 #include <string>

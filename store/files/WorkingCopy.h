@@ -10,7 +10,7 @@
 // copy open (the data store's kept connection) asks here whether it is
 // still that file.
 // Paths are the system's own (UTF-8).
-#include "store/FileFailures.h"
+#include "store/files/FileFailures.h"
 
 #include <cstdint>
 #include <string>

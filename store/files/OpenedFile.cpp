@@ -1,6 +1,6 @@
 #include "OpenedFile.h"
 
-#include "store/DocumentFileParts.h"
+#include "store/files/DocumentFileParts.h"
 #include "platform/NativeFiles.h"
 
 #include <algorithm>
@@ -20,7 +20,7 @@ const char kHeader[] = "KESTAL-TARVEK OTWARTY PLIK 1\n";
 
 // Which working copy a record belongs to: a working copy made anew (an
 // import, an open that failed half-way and was made again) is another file.
-bool workingCopyFile(const std::string& workingCopy, std::uint64_t& device, std::uint64_t& inode) {
+bool workingCopyFile(const TSystemPath& workingCopy, std::uint64_t& device, std::uint64_t& inode) {
   struct stat st {};
   if (::lstat(workingCopy.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
   device = st.st_dev;
@@ -157,7 +157,7 @@ bool bFunChangedSince(const TSystemPath& file, const TOpenedFile& recorded) {
 
 bool bFunHoldsItsFile(const TSystemPath& workingCopy) {
   TOpenedFile recorded;
-  if (!docfiles::bFunOpenedFileOf(workingCopy.bytes(), recorded)) return false;
+  if (!bFunOpenedFileOf(workingCopy, recorded)) return false;
   const int fd = ::open(workingCopy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
@@ -171,13 +171,9 @@ bool bFunHoldsItsFile(const TSystemPath& workingCopy) {
   return same;
 }
 
-namespace {
+TSystemPath strFunOpenedFileRecordPath(const TSystemPath& workingCopy) { return workingCopy.beside(".otwarty-plik"); }
 
-std::string recordPath(const std::string& workingCopy) { return workingCopy + ".otwarty-plik"; }
-
-}  // namespace
-
-bool docfiles::bFunRecordOpenedFile(const std::string& workingCopy, const TOpenedFile& file) {
+bool bFunRecordOpenedFile(const TSystemPath& workingCopy, const TOpenedFile& file) {
   std::uint64_t device = 0, inode = 0;
   if (!workingCopyFile(workingCopy, device, inode)) return false;
   std::ostringstream out;
@@ -193,20 +189,20 @@ bool docfiles::bFunRecordOpenedFile(const std::string& workingCopy, const TOpene
   TFileFailure why;
   // Not flushed: a record lost with a crash of the machine only has the
   // next "Zapisz" ask first.
-  return docfiles::writeMarker(recordPath(workingCopy), out.str(), why, false);
+  return docfiles::writeMarker(strFunOpenedFileRecordPath(workingCopy), out.str(), why, false);
 }
 
-bool docfiles::bFunOpenedFileOf(const std::string& workingCopy, TOpenedFile& file) {
+bool bFunOpenedFileOf(const TSystemPath& workingCopy, TOpenedFile& file) {
   std::string text;
   {
-    std::ifstream in(recordPath(workingCopy), std::ios::binary);
+    std::ifstream in(strFunOpenedFileRecordPath(workingCopy).bytes(), std::ios::binary);
     if (!in) return false;
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   if (text.compare(0, sizeof kHeader - 1, kHeader) != 0) return false;
   std::istringstream in(text.substr(sizeof kHeader - 1));
   TOpenedFile read;
-  if (!readCountedText(in, "dokument", read.path)) return false;
+  if (!docfiles::readCountedText(in, "dokument", read.path)) return false;
   std::string fileWord, copyWord;
   std::uint64_t copyDevice = 0, copyInode = 0, device = 0, inode = 0;
   in >> fileWord >> read.device >> read.inode >> read.size >> read.seconds >> read.nanoseconds >> std::hex >>
@@ -224,7 +220,7 @@ bool docfiles::bFunOpenedFileOf(const std::string& workingCopy, TOpenedFile& fil
     // Where a link under the name led, where the record says.
     std::string leadsTo;
     in >> std::dec;
-    if (readCountedText(in, "prowadzi", leadsTo)) {
+    if (docfiles::readCountedText(in, "prowadzi", leadsTo)) {
       read.leadsTo = leadsTo;
       // Which folder it lay in, where the record says.
       std::string folderWord;
@@ -240,18 +236,6 @@ bool docfiles::bFunOpenedFileOf(const std::string& workingCopy, TOpenedFile& fil
   return true;
 }
 
-TSystemPath strFunOpenedFileRecordPath(const TSystemPath& workingCopy) {
-  return TSystemPath(recordPath(workingCopy.bytes()));
-}
-
-bool bFunRecordOpenedFile(const TSystemPath& workingCopy, const TOpenedFile& file) {
-  return docfiles::bFunRecordOpenedFile(workingCopy.bytes(), file);
-}
-
-bool bFunOpenedFileOf(const TSystemPath& workingCopy, TOpenedFile& file) {
-  return docfiles::bFunOpenedFileOf(workingCopy.bytes(), file);
-}
-
 void vFunForgetOpenedFile(const TSystemPath& workingCopy) {
-  platform::native::removeFile(recordPath(workingCopy.bytes()));
+  platform::native::removeFile(strFunOpenedFileRecordPath(workingCopy).bytes());
 }

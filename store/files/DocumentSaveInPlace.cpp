@@ -5,9 +5,9 @@
 #include "DocumentFiles.h"
 
 #include "store/CppSQLite3.h"
-#include "store/DocumentFileParts.h"
-#include "store/DocumentLocks.h"
-#include "store/Temporaries.h"
+#include "store/files/DocumentFileParts.h"
+#include "store/files/DocumentLocks.h"
+#include "store/files/Temporaries.h"
 #include "platform/NativeFiles.h"
 #include "platform/Platform.h"
 
@@ -42,7 +42,7 @@ bool copyBytes(int in, int out, off_t& size, std::uint64_t& sum, TFileFailure& w
     const ssize_t got = readAt(in, buffer.data(), buffer.size(), at);
     if (got < 0) return fromErrno(why, errno);
     if (got == 0) break;
-    if (!writeAt(out, buffer.data(), static_cast<size_t>(got), at)) return fromErrno(why, errno != 0 ? errno : EIO);
+    if (!native::writeAll(out, buffer.data(), static_cast<size_t>(got), at)) return fromErrno(why, errno);
     checksum.add(buffer.data(), static_cast<size_t>(got));
     if (at == 0 && step) saveStep(step);
     at += got;
@@ -61,7 +61,7 @@ bool copyBytes(int in, int out, off_t& size, std::uint64_t& sum, TFileFailure& w
 bool writeUnderMark(int in, int out, off_t& size, std::uint64_t& sum, TFileFailure& why,
                     const char* step = nullptr) {
   constexpr size_t kMarkSize = sizeof kSaveMark;
-  if (!writeAt(out, kSaveMark, kMarkSize, 0)) return fromErrno(why, errno != 0 ? errno : EIO);
+  if (!native::writeAll(out, kSaveMark, kMarkSize, 0)) return fromErrno(why, errno);
   if (::fsync(out) != 0) return fromErrno(why, errno);
   std::vector<char> buffer(kChunk);
   TChecksum checksum;
@@ -78,12 +78,12 @@ bool writeUnderMark(int in, int out, off_t& size, std::uint64_t& sum, TFileFailu
       std::memcpy(header, buffer.data(), headerSize);
       std::memcpy(buffer.data(), kSaveMark, headerSize);
     }
-    if (!writeAt(out, buffer.data(), static_cast<size_t>(got), at)) return fromErrno(why, errno != 0 ? errno : EIO);
+    if (!native::writeAll(out, buffer.data(), static_cast<size_t>(got), at)) return fromErrno(why, errno);
     if (at == 0 && step) saveStep(step);
     at += got;
   }
   if (::ftruncate(out, at) != 0 || ::fsync(out) != 0) return fromErrno(why, errno);
-  if (headerSize > 0 && !writeAt(out, header, headerSize, 0)) return fromErrno(why, errno != 0 ? errno : EIO);
+  if (headerSize > 0 && !native::writeAll(out, header, headerSize, 0)) return fromErrno(why, errno);
   if (::fsync(out) != 0) return fromErrno(why, errno);
   size = at;
   sum = checksum.value();
@@ -143,15 +143,16 @@ TSaveRecord recordFrom(const std::string& text) {
 namespace {
 
 // Drops the marker first (durably), then the states it pointed at.
-bool forgetOldState(const std::string& workingCopy) {
-  const std::string marker = strFunOldStateMarkerPath(workingCopy);
-  if (!native::removeFile(marker)) return false;
-  const int fd = ::open(marker.substr(0, marker.rfind('/') + 1).append(".").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+bool forgetOldState(const TSystemPath& workingCopy) {
+  const TSystemPath marker = strFunOldStateMarkerPath(workingCopy);
+  if (!native::removeFile(marker.bytes())) return false;
+  const int fd = ::open(dataFolderOf(marker).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
   }
-  return native::removeFile(strFunNewStatePath(workingCopy)) && native::removeFile(strFunOldStatePath(workingCopy));
+  return native::removeFile(strFunNewStatePath(workingCopy).bytes()) &&
+         native::removeFile(strFunOldStatePath(workingCopy).bytes());
 }
 
 // The file counts as changed for every reader that keeps pages of it: the
@@ -176,35 +177,16 @@ bool markAsChanged(int oldFd, int newFd) {
   put(newHeader + 24, counter);
   put(newHeader + 92, counter);
   put(newHeader + 40, cookie);
-  errno = 0;
-  if (writeAt(newFd, reinterpret_cast<const char*>(newHeader), 100, 0)) return true;
-  if (errno == 0) errno = EIO;
-  return false;
-}
-
-// The file open at `fd` opened anew by its name `path`, so that what is
-// read is what the disk gives back (a stick's cached pages are dropped at an
-// open); -1 with errno set when the name is no longer that file (someone who
-// may write the folder put another there).
-int openedAnew(const std::string& path, int fd) {
-  const int again = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  struct stat held {}, named {};
-  if (again >= 0 && (::fstat(fd, &held) != 0 || ::fstat(again, &named) != 0 || held.st_dev != named.st_dev ||
-                     held.st_ino != named.st_ino)) {
-    ::close(again);
-    errno = EIO;
-    return -1;
-  }
-  return again;
+  return native::writeAll(newFd, reinterpret_cast<const char*>(newHeader), 100, 0);
 }
 
 // True when the document the save holds at `fd`, opened anew by its name,
 // holds exactly `size` bytes summing to `sum`: what was written is what the
 // disk gives back.
-bool readsBack(const std::string& path, int fd, off_t size, std::uint64_t sum, TFileFailure& why) {
+bool readsBack(const TSystemPath& path, int fd, off_t size, std::uint64_t sum, TFileFailure& why) {
   saveStep("checking");
   errno = 0;
-  const TFile again(openedAnew(path, fd));
+  const TFile again(native::openedAnew(AT_FDCWD, path.bytes(), fd));
   off_t got = -1;
   std::uint64_t gotSum = 0;
   if (again.fd < 0 || !checksumOf(again.fd, got, gotSum)) return fromErrno(why, errno != 0 ? errno : EIO);
@@ -214,17 +196,17 @@ bool readsBack(const std::string& path, int fd, off_t size, std::uint64_t sum, T
 // The kept state goes to a name the user can find beside the working copy
 // ("<document> - stan sprzed przerwanego zapisu.sqtvk", numbered when taken),
 // and the marker with it; the document is not touched.
-int keepAside(const std::string& workingCopy, const std::string& document, std::string& keptCopy, int result,
+int keepAside(const TSystemPath& workingCopy, const TSystemPath& document, TSystemPath& keptCopy, int result,
               TFileFailure& why) {
-  const std::string folder = workingCopy.substr(0, workingCopy.rfind('/') + 1);
-  std::string name = document.substr(document.rfind('/') + 1);
+  const TSystemPath folder(dataFolderOf(workingCopy));
+  std::string name = document.name();
   if (name.size() > 6 && name.compare(name.size() - 6, 6, ".sqtvk") == 0) name.resize(name.size() - 6);
   if (name.empty()) name = "dokument";
   for (int n = 1; n < 1000; ++n) {
-    const std::string candidate =
-        folder + name + " - stan sprzed przerwanego zapisu" + (n > 1 ? " (" + std::to_string(n) + ")" : "") + ".sqtvk";
-    if (native::exists(candidate)) continue;
-    if (!native::replaceFile(keptCopy, candidate)) {
+    const TSystemPath candidate =
+        folder / (name + " - stan sprzed przerwanego zapisu" + (n > 1 ? " (" + std::to_string(n) + ")" : "") + ".sqtvk");
+    if (native::exists(candidate.bytes())) continue;
+    if (!native::replaceFile(keptCopy.bytes(), candidate.bytes())) {
       fromSystem(why);
       return -1;
     }
@@ -242,7 +224,7 @@ int keepAside(const std::string& workingCopy, const std::string& document, std::
 // the document as it was before the save, its record follows the document
 // as it is now, so "Zapisz" still knows it and never takes the program's
 // own writes for someone else's.
-void followPutBack(const std::string& workingCopy, int doc, off_t size, std::uint64_t sum) {
+void followPutBack(const TSystemPath& workingCopy, int doc, off_t size, std::uint64_t sum) {
   TOpenedFile opened, now;
   if (bFunOpenedFileOf(workingCopy, opened) && bFunFileNow(doc, now) && now.device == opened.device &&
       now.inode == opened.inode && opened.size == size && opened.sum == sum) {
@@ -261,7 +243,7 @@ void followPutBack(const std::string& workingCopy, int doc, off_t size, std::uin
 // written now (`why`), everything kept for the next try.
 constexpr int kNotPutBack = 5;
 
-int putBack(const std::string& workingCopy, const std::string& document, int doc, std::string& keptCopy,
+int putBack(const TSystemPath& workingCopy, const TSystemPath& document, int doc, TSystemPath& keptCopy,
             TFileFailure& why) {
   TFile old(keptCopy, O_RDONLY);
   off_t size = 0;
@@ -281,7 +263,6 @@ int putBack(const std::string& workingCopy, const std::string& document, int doc
   forgetOldState(workingCopy);
   return 1;
 }
-
 
 // How the document stands against the two states of a save into it that
 // did not finish, compared in units of a disk sector: every unit of it is
@@ -328,19 +309,19 @@ TDocumentState stateOf(int doc, off_t docSize, int old, off_t oldSize, int made,
 // first byte of it changes. The document is held from before its old state
 // is read until the last byte of the new one (or of the old one, when the
 // save fails) is written and flushed.
-bool docfiles::saveInPlace(const std::string& workingCopy, const std::string& target, const std::string& resolved,
+bool docfiles::saveInPlace(const TSystemPath& workingCopy, const std::string& target, const std::string& resolved,
                            TFileFailure& why, const TOpenedFile* expected, TOpenedFile* written,
-                           const std::string& document) {
-  const std::string keep = strFunOldStatePath(workingCopy), marker = strFunOldStateMarkerPath(workingCopy),
+                           const TSystemPath& document) {
+  const TSystemPath keep = strFunOldStatePath(workingCopy), marker = strFunOldStateMarkerPath(workingCopy),
                     next = strFunNewStatePath(workingCopy);
   // The old state of an earlier save that did not finish is dealt with
   // first: it must not be lost under this save's.
-  std::string earlier, kept;
+  TSystemPath earlier, kept;
   if (iFunRestoreInterruptedSave(workingCopy, earlier, kept, why) < 0) return false;
 
   removeQuietly(next);
   {
-    const int made = native::createPrivateFile(next, O_WRONLY);
+    const int made = native::createPrivateFile(next.bytes(), O_WRONLY);
     if (made < 0) return fromSystem(why);
     bool copied = copyCommittedBytes(workingCopy, made, why);
     if (::close(made) != 0 && copied) copied = fromErrno(why, errno);
@@ -394,8 +375,8 @@ bool docfiles::saveInPlace(const std::string& workingCopy, const std::string& ta
     record.newSize = newSize;
   }
   if (!ready || !writeMarker(marker, recordText(record), why)) {
-    native::removeFile(keep);
-    native::removeFile(next);
+    native::removeFile(keep.bytes());
+    native::removeFile(next.bytes());
     return false;
   }
   saveStep("kept");
@@ -407,11 +388,11 @@ bool docfiles::saveInPlace(const std::string& workingCopy, const std::string& ta
   // wrote (a stick may refuse a resize or put a write elsewhere, and say so
   // only by what it gives back).
   if (made.fd >= 0 && writeUnderMark(made.fd, held.fd(), size, sum, why, "writing") &&
-      readsBack(target, held.fd(), size, sum, why)) {
+      readsBack(TSystemPath(target), held.fd(), size, sum, why)) {
     saveStep("written");
     if (written) {
       if (!bFunFileNow(held.fd(), *written)) *written = TOpenedFile();
-      written->path = document;
+      written->path = document.bytes();
     }
     forgetOldState(workingCopy);
     return true;
@@ -421,40 +402,40 @@ bool docfiles::saveInPlace(const std::string& workingCopy, const std::string& ta
   // under the hold, and is checked the same way. When it cannot be written
   // now, the marker stays for the next start or open; when the disk does
   // not keep it either, the user is told once where the old state is kept.
-  std::string keptCopy = keep;
+  TSystemPath keptCopy = keep;
   TFileFailure restoring;
-  if (putBack(workingCopy, target, held.fd(), keptCopy, restoring) == kNotPutBack) {
+  if (putBack(workingCopy, TSystemPath(target), held.fd(), keptCopy, restoring) == kNotPutBack) {
     why.notPutBack = true;
-    why.keptCopy = keptCopy;
+    why.keptCopy = keptCopy.bytes();
   }
   return false;
 }
 
-std::string docfiles::strFunOldStatePath(const std::string& workingCopy) { return workingCopy + ".przed-zapisem"; }
+TSystemPath strFunOldStatePath(const TSystemPath& workingCopy) { return workingCopy.beside(".przed-zapisem"); }
 
-std::string docfiles::strFunOldStateMarkerPath(const std::string& workingCopy) { return workingCopy + ".przed-zapisem.plik"; }
+TSystemPath strFunOldStateMarkerPath(const TSystemPath& workingCopy) {
+  return workingCopy.beside(".przed-zapisem.plik");
+}
 
-std::string docfiles::strFunNewStatePath(const std::string& workingCopy) { return workingCopy + ".po-zapisie"; }
+TSystemPath strFunNewStatePath(const TSystemPath& workingCopy) { return workingCopy.beside(".po-zapisie"); }
 
-
-int docfiles::iFunRestoreInterruptedSave(const std::string& workingCopy, std::string& document, std::string& keptCopy,
-                                         TFileFailure& why) {
-  const std::string marker = strFunOldStateMarkerPath(workingCopy), next = strFunNewStatePath(workingCopy);
+int iFunRestoreInterruptedSave(const TSystemPath& workingCopy, TSystemPath& document, TSystemPath& keptCopy,
+                               TFileFailure& why) {
+  const TSystemPath marker = strFunOldStateMarkerPath(workingCopy), next = strFunNewStatePath(workingCopy);
   keptCopy = strFunOldStatePath(workingCopy);
-  native::removeFile(marker + ".nowy");  // a marker never finished names nothing
-  if (!native::exists(marker)) {
+  if (!native::exists(marker.bytes())) {
     // Kept states without their marker belong to a save that never began.
-    native::removeFile(keptCopy);
-    native::removeFile(next);
+    native::removeFile(keptCopy.bytes());
+    native::removeFile(next.bytes());
     return 0;
   }
   TSaveRecord record;
   {
-    std::ifstream in(marker, std::ios::binary);
+    std::ifstream in(marker.bytes(), std::ios::binary);
     record = recordFrom(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
   }
-  document = record.document;
-  if (!native::exists(keptCopy)) {
+  document = TSystemPath(record.document);
+  if (!native::exists(keptCopy.bytes())) {
     forgetOldState(workingCopy);
     return 0;
   }
@@ -467,7 +448,7 @@ int docfiles::iFunRestoreInterruptedSave(const std::string& workingCopy, std::st
 
   TDocumentHold held;
   TFileFailure opening;
-  if (!held.take(document, kDocumentBusyWaitMs, opening)) {
+  if (!held.take(document.bytes(), kDocumentBusyWaitMs, opening)) {
     if (opening.inUse) {
       why = opening;
       return -1;  // someone works with it now: tried again later
