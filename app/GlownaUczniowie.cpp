@@ -132,7 +132,10 @@ bool TFGlowna::bFunKlawiszDrzewa(int key) {
 // ---------------------------------------------------------------- save, load
 
 bool TFGlowna::bFunZapiszDaneUcznia(const std::string& formerTable) {
-  FWait->Show();  // shown, on the screen and painted
+  // The wait window is asked for first; the rows are collected while the
+  // window system puts it on the screen, and it is painted, its bar at 0 of
+  // their number, once it is there, before the first row is written.
+  FWait->ShowBegin();
   const TSystemPath file = strFunGetTmpFilePath(&DataStore);
   CertDataList.clear();
   for (THolder* holder : holders()) holder->vFunFormDataToList(CertDataList);
@@ -140,7 +143,7 @@ bool TFGlowna::bFunZapiszDaneUcznia(const std::string& formerTable) {
   QProgressBar* bar = FWait->ProgressBar;
   bar->setRange(0, static_cast<int>(CertDataList.size()));
   bar->setValue(0);
-  FWait->repaint();
+  FWait->ShowOnScreen();
   // The bar follows the rows as often as a screen can show it: at most once
   // a frame, and at the last row (QProgressBar draws itself at once when its
   // value moves it visibly). Moving it on every row would cost more than
