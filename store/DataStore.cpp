@@ -1,6 +1,7 @@
 #include "DataStore.h"
 
 #include "store/CppSQLite3.h"
+#include "store/DocumentFileParts.h"
 #include "store/Operation.h"
 #include "store/Folders.h"
 #include "store/SqlText.h"
@@ -46,10 +47,11 @@ namespace {
 // session's working copy as `held` records it, as the descriptor SQLite
 // opened it with shows, whatever took the name since it was looked at;
 // else no connection, with `why` set. Throws CppSQLite3Exception.
+// A file missing under the name is made only where `make` says so.
 std::unique_ptr<CppSQLite3DB> connectionToHeld(const TSystemPath& path, const TWorkingCopyIdentity& held,
-                                               TWorkingCopyState& file, TFileFailure& why) {
+                                               TWorkingCopyState& file, TFileFailure& why, bool make = true) {
   auto db = std::make_unique<CppSQLite3DB>();
-  db->openFile(path);
+  db->openFile(path, make);
   if (!bFunWorkingCopyState(db->fileDescriptor(), file))
     throw CppSQLite3Exception(SQLITE_CANTOPEN, "the working copy is not a file");
   if (!bFunIsSessionsWorkingCopy(held, db->fileDescriptor(), why)) return nullptr;
@@ -59,8 +61,9 @@ std::unique_ptr<CppSQLite3DB> connectionToHeld(const TSystemPath& path, const TW
 }  // namespace
 
 TKeptConnection::~TKeptConnection() {
-  std::lock_guard lock(Mutex);
-  if (prepared_.valid()) prepared_.wait();
+  // A connection still to be made where no thread could be had is not made.
+  if (prepared_.valid() && prepared_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+    prepared_.wait();
   for (std::future<void>& closing : closing_) closing.wait();
 }
 
@@ -111,11 +114,13 @@ void TKeptConnection::vFunPrepare(const TSystemPath& path, int formerFile) {
   if (prepared_.valid()) closeAside(prepared_.get().db);
   const TWorkingCopyIdentity held = tFunWorkingCopyIdentity(path.bytes());
   if (!held.held) return;
-  prepared_ = std::async(std::launch::async, [path, held] {
+  // Where no thread can be had, the first operation makes it.
+  prepared_ = docfiles::runAside([path, held] {
     TOpened opened;
     try {
       TFileFailure ignored;
-      opened.db = connectionToHeld(path, held, opened.file, ignored);
+      // Made ahead, it never makes a file: one deleted meanwhile stays so.
+      opened.db = connectionToHeld(path, held, opened.file, ignored, false);
       if (!opened.db) return opened;
       // Any statement that names a table reads the schema of all of them.
       opened.db->runIntQuery("select count(*) from sqlite_master");
@@ -143,7 +148,7 @@ void TKeptConnection::closeAside(std::unique_ptr<CppSQLite3DB> db, int fd) {
     return closing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
   });
   if (!db && fd < 0) return;
-  closing_.push_back(std::async(std::launch::async, [db = std::move(db), fd]() mutable {
+  std::future<void> closing = docfiles::runAside([db = std::shared_ptr<CppSQLite3DB>(std::move(db)), fd]() mutable {
     if (db) {
       try {
         db->closeFile();
@@ -153,7 +158,12 @@ void TKeptConnection::closeAside(std::unique_ptr<CppSQLite3DB> db, int fd) {
       db.reset();
     }
     if (fd >= 0) ::close(fd);
-  }));
+  });
+  // Where no thread can be had, it is done now.
+  if (closing.wait_for(std::chrono::seconds(0)) == std::future_status::deferred)
+    closing.get();
+  else
+    closing_.push_back(std::move(closing));
 }
 
 TWorkingCopyReplacement::TWorkingCopyReplacement(TKeptConnection& kept, const TSystemPath& path)
