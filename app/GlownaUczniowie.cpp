@@ -184,8 +184,11 @@ void TFGlowna::vFunPokazZapisanegoUcznia(const std::string& formerTable, const s
   if (listed) StudentsList.push_back(*entry);
 
   bTreeChanging_ = true;
+  // The nodes' tables compared as the nodes keep them, without a copy.
+  const QByteArray tableKey = QByteArray::fromStdString(table), formerKey = QByteArray::fromStdString(formerTable);
   for (int i = TreeView->topLevelItemCount() - 1; i >= 0; --i)
-    if (replaced(TreeView->topLevelItem(i)->data(0, kTableRole).toByteArray().toStdString()))
+    if (const QVariant node = TreeView->topLevelItem(i)->data(0, kTableRole);
+        node.toByteArray() == tableKey || (!formerKey.isEmpty() && node.toByteArray() == formerKey))
       delete TreeView->takeTopLevelItem(i);
   if (listed) {
     // After every node whose key is not greater: equal keys keep the list's order.
@@ -202,8 +205,8 @@ void TFGlowna::vFunPokazZapisanegoUcznia(const std::string& formerTable, const s
     TreeView->insertTopLevelItem(low, studentNode(name, entry->TableName.str()));
   }
   // As after a rebuild: nothing selected, nothing expanded, at the top.
-  for (int i = 0; i < TreeView->topLevelItemCount(); ++i)
-    if (QTreeWidgetItem* node = TreeView->topLevelItem(i); node->isExpanded()) node->setExpanded(false);
+  // All at once: a node asked after a node moved costs a search of its row.
+  TreeView->collapseAll();
   TreeView->setCurrentItem(nullptr);
   TreeView->clearSelection();
   TreeView->verticalScrollBar()->setValue(0);
