@@ -94,7 +94,7 @@ void TKeptConnection::vFunAfterUse() {
 
 void TKeptConnection::vFunLetGo() {
   std::lock_guard lock(Mutex);
-  if (prepared_.valid()) closeAside(prepared_.get().db);
+  dropPrepared();
   std::unique_ptr<CppSQLite3DB> db = std::move(kept_.db);
   kept_ = TOpened();
   if (!db) return;
@@ -111,7 +111,7 @@ void TKeptConnection::vFunPrepare(const TSystemPath& path, int formerFile) {
   if (kept_.db && !kept_.db->isIdle()) vFunLetGo();
   closeAside(std::move(kept_.db), formerFile);
   kept_ = TOpened();
-  if (prepared_.valid()) closeAside(prepared_.get().db);
+  dropPrepared();
   const TWorkingCopyIdentity held = tFunWorkingCopyIdentity(path.bytes());
   if (!held.held) return;
   // Where no thread can be had, the first operation makes it.
@@ -132,6 +132,13 @@ void TKeptConnection::vFunPrepare(const TSystemPath& path, int formerFile) {
     }
     return opened;
   });
+}
+
+void TKeptConnection::dropPrepared() {
+  // One still to be made where no thread could be had is not made at all.
+  if (prepared_.valid() && prepared_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+    closeAside(prepared_.get().db);
+  prepared_ = {};
 }
 
 void TKeptConnection::takePrepared() {

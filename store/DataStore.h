@@ -101,6 +101,8 @@ class TKeptConnection {
   };
   // The connection made ahead, once it is there, becomes the kept one.
   void takePrepared();
+  // The connection made ahead is not wanted: closed aside once it is there.
+  void dropPrepared();
   // Closes `db` (idle) and `fd` on a thread of their own.
   void closeAside(std::unique_ptr<CppSQLite3DB> db, int fd = -1);
 
