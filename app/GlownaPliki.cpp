@@ -143,6 +143,7 @@ bool TFGlowna::bFunWczytajPlikSwiadectw(const TSystemPath& path) {
     listed = bFunGetStudentsList(&DataStore, copy, students);
     if (listed) nodes = lstFunWezlyUczniow(students);
   };
+  TWorkingCopyReplacement replacing(DataStore.WorkingCopy, tmp);
   if (!bFunLoadDocument(path, tmp, why, &read, listStudents)) {
     qDeleteAll(nodes);
     const std::string codeLine = why.strFunCode().empty() && why.strFunAdvice().empty() ? "" : codeLines(why);
@@ -171,6 +172,7 @@ bool TFGlowna::bFunWczytajPlikSwiadectw(const TSystemPath& path) {
              cp1250("Błąd"), MB_OK | MB_ICONSTOP);
     return false;
   }
+  replacing.vFunReplaced();
   // The working copy belongs to this file, as it was read.
   bFunRecordOpenedFile(tmp, read);
   if (!platform::native::resetAttributes(path.bytes())) {

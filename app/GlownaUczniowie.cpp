@@ -139,7 +139,10 @@ bool TFGlowna::bFunZapiszDaneUcznia(const std::string& formerTable, const std::s
     MessageBox(cp1250("Błąd zapisu danych.\n\n") + DataStore.ErrorStream.str(), cp1250("Błąd"), MB_OK | MB_ICONSTOP);
     return false;
   }
-  FWait->Show();  // shown, on the screen and painted
+  // The wait window is asked for first; the rows are collected while the
+  // window system puts it on the screen, and it is painted, its bar at 0 of
+  // their number, once it is there, before the first row is written.
+  FWait->ShowBegin();
   const TSystemPath file = strFunGetTmpFilePath(&DataStore);
   CertDataList.clear();
   for (THolder* holder : holders()) holder->vFunFormDataToList(CertDataList);
@@ -147,7 +150,7 @@ bool TFGlowna::bFunZapiszDaneUcznia(const std::string& formerTable, const std::s
   QProgressBar* bar = FWait->ProgressBar;
   bar->setRange(0, static_cast<int>(CertDataList.size()));
   bar->setValue(0);
-  FWait->repaint();
+  FWait->ShowOnScreen();
   // The bar follows the rows as often as a screen can show it: at most once
   // a frame, and at the last row (QProgressBar draws itself at once when its
   // value moves it visibly). Moving it on every row would cost more than
@@ -188,8 +191,11 @@ void TFGlowna::vFunPokazZapisanegoUcznia(const std::string& formerTable, const s
   if (listed) StudentsList.push_back(*entry);
 
   bTreeChanging_ = true;
+  // The nodes' tables compared as the nodes keep them, without a copy.
+  const QByteArray tableKey = QByteArray::fromStdString(table), formerKey = QByteArray::fromStdString(formerTable);
   for (int i = TreeView->topLevelItemCount() - 1; i >= 0; --i)
-    if (replaced(TreeView->topLevelItem(i)->data(0, kTableRole).toByteArray().toStdString()))
+    if (const QVariant node = TreeView->topLevelItem(i)->data(0, kTableRole);
+        node.toByteArray() == tableKey || (!formerKey.isEmpty() && node.toByteArray() == formerKey))
       delete TreeView->takeTopLevelItem(i);
   if (listed) {
     // After every node whose key is not greater: equal keys keep the list's order.
@@ -206,8 +212,8 @@ void TFGlowna::vFunPokazZapisanegoUcznia(const std::string& formerTable, const s
     TreeView->insertTopLevelItem(low, studentNode(name, entry->TableName.str()));
   }
   // As after a rebuild: nothing selected, nothing expanded, at the top.
-  for (int i = 0; i < TreeView->topLevelItemCount(); ++i)
-    if (QTreeWidgetItem* node = TreeView->topLevelItem(i); node->isExpanded()) node->setExpanded(false);
+  // All at once: a node asked after a node moved costs a search of its row.
+  TreeView->collapseAll();
   TreeView->setCurrentItem(nullptr);
   TreeView->clearSelection();
   TreeView->verticalScrollBar()->setValue(0);

@@ -242,6 +242,10 @@ void TFGlowna::vFunBuildClientArea() {
   TreeView->setColumnCount(1);
   TreeView->setSortingEnabled(false);
   TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Every node is one line of text in the same font: told so, the tree
+  // never measures its nodes one by one, which after every rebuild would
+  // cost the first selection as much as the school is large.
+  TreeView->setUniformRowHeights(true);
   TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(TreeView, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { TreeViewPopupMenu->popup(TreeView->viewport()->mapToGlobal(at)); });

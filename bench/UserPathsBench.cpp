@@ -7,7 +7,8 @@
 //            widgets, and the student's table replaced in one transaction,
 //            the rows through one prepared statement; and a floor with the
 //            statements the program must run, each row inserted by a
-//            statement of its own text (see floorSave); both on a
+//            statement of its own text (see floorSave), and those
+//            statements alone, without the widgets read; all on a
 //            connection kept from click to click;
 //   select   a document chosen in the tree: the student loaded into the 23
 //            holders and the certificate previewed; floor: the student's
@@ -17,7 +18,8 @@
 //            onto two page pictures, those put over the two backgrounds
 //            (decoded once) on two canvases kept from round to round, the
 //            same node chosen in a bare tree of as many students, and the
-//            tree and the page repainted;
+//            tree and the page repainted; also the first click after an
+//            open beside a later click (BM_FirstSelect);
 //   print    a certificate rendered for the printer and printed into a PDF
 //            file; floor: the same texts, dots and marks drawn with bare
 //            QPainter calls onto QPdfWriter;
@@ -558,21 +560,22 @@ void BM_Save(benchmark::State& state) {
   // A student in the middle of the tree, loaded as a click loads it.
   FGlowna->TreeView->setCurrentItem(documentNode(count / 2));
   const std::string table = FGlowna->strFunTabelaZDrzewa();
-  TSamples samples, prescribed;
+  // The third measure: the prescribed statements alone, without reading
+  // the widgets, against which OK is judged too.
+  TSamples samples, prescribed, statements;
   std::vector<double> collect, wait;
   for (auto _ : state) {
     auto start = Clock::now();
     FGlowna->bFunZapiszDaneUcznia();
     QApplication::processEvents();
     const double program = msSince(start);
-    samples.program.push_back(program);
-    prescribed.program.push_back(program);
+    for (TSamples* each : {&samples, &prescribed, &statements}) each->program.push_back(program);
     state.SetIterationTime(program / 1000);
 
-    for (TSamples* floor : {&samples, &prescribed}) {
+    for (TSamples* floor : {&samples, &prescribed, &statements}) {
       start = Clock::now();
-      benchmark::DoNotOptimize(readValueFields());
-      floorSave(w.floorDb, table, FGlowna->CertDataList, floor == &prescribed);
+      if (floor != &statements) benchmark::DoNotOptimize(readValueFields());
+      floorSave(w.floorDb, table, FGlowna->CertDataList, floor != &samples);
       floor->floor.push_back(msSince(start));
     }
 
@@ -596,11 +599,49 @@ void BM_Save(benchmark::State& state) {
                bench::median(wait));
   samples.report(state, sized("save", state));
   prescribed.report(state, sized("save, floor prescribed", state), "prescribed_");
+  statements.report(state, sized("save, statements alone", state), "statements_");
 }
 BENCHMARK(BM_Save)->Arg(50)->Arg(500)->Arg(2000)->Arg(5000)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 QList<QTreeWidgetItem*> floorPlainNodes(const std::string& path);
 void floorShow(QTreeWidget& tree, const QList<QTreeWidgetItem*>& students);
+
+// The select's floor: the student's rows read on the floors' kept
+// connection, set into the bare widgets, the layout drawn onto two page
+// pictures put over the backgrounds, the same node chosen in the bare tree,
+// and the tree and the page repainted.
+void floorSelect(const std::vector<TCalibRecord>& layout, const std::string& table, int student) {
+  TWorld& w = world();
+  const QRectF pageArea(kPreviewLeft, kPreviewTop, kPreviewRight - kPreviewLeft, kPreviewBottom - kPreviewTop);
+  const std::vector<Row> rows = floorReadStudent(w.floorDb, table);
+  floorSetTexts(rows);
+  const std::vector<TFloorItem> items = floorItems(layout, rows, false);
+  QPicture pages[2];
+  for (int page = 1; page <= 2; ++page) {
+    QPainter p(&pages[page - 1]);
+    floorDraw(p, items, page);
+  }
+  for (int page = 0; page < 2; ++page) {
+    QPainter p(&w.canvas[page]);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, page ? w.background2 : w.background1);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    vFunStretchPicture(p, pages[page], pageArea);
+  }
+  w.bareTree->setCurrentItem(w.bareTree->topLevelItem(student)->child(0));
+  w.barePreview->update();
+  QApplication::processEvents();
+}
+
+// A click on a student's first certificate in the program's tree, until
+// every event it posted is handled; its time in ms.
+double programSelect(int student) {
+  QTreeWidgetItem* node = documentNode(student);
+  const auto start = Clock::now();
+  FGlowna->TreeView->setCurrentItem(node);
+  QApplication::processEvents();
+  return msSince(start);
+}
 
 void BM_Select(benchmark::State& state) {
   TWorld& w = world();
@@ -610,45 +651,55 @@ void BM_Select(benchmark::State& state) {
   // scrolls and repaints as far as the program's does.
   floorShow(*w.bareTree, floorPlainNodes(w.floorCopy()));
   const std::vector<TCalibRecord> layout = layoutOf(dkKlasaIa);
-  const QRectF pageArea(kPreviewLeft, kPreviewTop, kPreviewRight - kPreviewLeft, kPreviewBottom - kPreviewTop);
   TSamples samples;
   int turn = 0;
   for (auto _ : state) {
     // Two students in turn, as a user goes from one to the next.
     const int student = turn++ % 2 ? count / 3 : count / 2;
-    QTreeWidgetItem* node = documentNode(student);
-    auto start = Clock::now();
-    FGlowna->TreeView->setCurrentItem(node);
-    QApplication::processEvents();
-    const double program = msSince(start);
+    const double program = programSelect(student);
     samples.program.push_back(program);
     state.SetIterationTime(program / 1000);
 
-    const std::string table = FGlowna->strFunTabelaZDrzewa();
-    start = Clock::now();
-    const std::vector<Row> rows = floorReadStudent(w.floorDb, table);
-    floorSetTexts(rows);
-    const std::vector<TFloorItem> items = floorItems(layout, rows, false);
-    QPicture pages[2];
-    for (int page = 1; page <= 2; ++page) {
-      QPainter p(&pages[page - 1]);
-      floorDraw(p, items, page);
-    }
-    for (int page = 0; page < 2; ++page) {
-      QPainter p(&w.canvas[page]);
-      p.setCompositionMode(QPainter::CompositionMode_Source);
-      p.drawImage(0, 0, page ? w.background2 : w.background1);
-      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
-      vFunStretchPicture(p, pages[page], pageArea);
-    }
-    w.bareTree->setCurrentItem(w.bareTree->topLevelItem(student)->child(0));
-    w.barePreview->update();
-    QApplication::processEvents();
+    const auto start = Clock::now();
+    floorSelect(layout, FGlowna->strFunTabelaZDrzewa(), student);
     samples.floor.push_back(msSince(start));
   }
   samples.report(state, sized("select", state));
 }
 BENCHMARK(BM_Select)->Arg(50)->Arg(500)->Arg(2000)->Arg(5000)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The first click after an open beside a click after it: each round opens
+// the document again (not timed; the new working copy takes the former's
+// place, as every open does) and then times a click on one student and a
+// click on another, each beside the select's floor. The counter
+// first_to_later is the first click's median over the later click's.
+void BM_FirstSelect(benchmark::State& state) {
+  TWorld& w = world();
+  const int count = static_cast<int>(state.range(0));
+  w.open(count);
+  floorShow(*w.bareTree, floorPlainNodes(w.floorCopy()));
+  const std::vector<TCalibRecord> layout = layoutOf(dkKlasaIa);
+  TSamples first, later;
+  for (auto _ : state) {
+    if (!FGlowna->bFunWczytajPlikSwiadectw(TSystemPath(w.document(count)))) throw std::runtime_error("open failed");
+    QApplication::processEvents();
+    for (TSamples* click : {&first, &later}) {
+      const int student = click == &first ? count / 2 : count / 3;
+      const double program = programSelect(student);
+      click->program.push_back(program);
+      if (click == &first) state.SetIterationTime(program / 1000);
+      const auto start = Clock::now();
+      floorSelect(layout, FGlowna->strFunTabelaZDrzewa(), student);
+      click->floor.push_back(msSince(start));
+    }
+  }
+  const double ratio = bench::median(first.program) / std::max(1e-9, bench::median(later.program));
+  state.counters["first_to_later"] = ratio;
+  first.report(state, sized("first select after open", state));
+  later.report(state, sized("later select", state), "later_");
+  std::fprintf(stderr, "  first click / later click %.2f\n", ratio);
+}
+BENCHMARK(BM_FirstSelect)->Arg(50)->Arg(500)->Arg(2000)->Arg(5000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Both sides, A4, as the print dialog prints into a file.
 const TEdges kSide1 {0, 0, 210, 297};

@@ -239,12 +239,14 @@ bool CppSQLite3DB::isIdle() const {
   return mpDB && sqlite3_get_autocommit(mpDB) != 0 && sqlite3_next_stmt(mpDB, nullptr) == nullptr;
 }
 
-void CppSQLite3DB::openFile(const TSystemPath& path) {
+void CppSQLite3DB::openFile(const TSystemPath& path, bool make) {
   const std::string& utf8 = path.bytes();
   // The program's own files (working copy, settings, log, ...) hold
   // students' data: one that is made here is the user's alone.
-  platform::native::makePrivateFile(utf8);
-  const int rc = openNoting(mnFileFd, [&] { return sqlite3_open(utf8.c_str(), &mpDB); });
+  if (make) platform::native::makePrivateFile(utf8);
+  const int rc = openNoting(mnFileFd, [&] {
+    return sqlite3_open_v2(utf8.c_str(), &mpDB, SQLITE_OPEN_READWRITE | (make ? SQLITE_OPEN_CREATE : 0), nullptr);
+  });
   if (rc != SQLITE_OK) {
     const std::string msg = mpDB ? sqlite3_errmsg(mpDB) : "";
     if (mpDB) sqlite3_close(mpDB);

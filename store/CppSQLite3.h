@@ -110,8 +110,9 @@ class CppSQLite3DB {
   // statement ends.
   virtual ~CppSQLite3DB();
 
-  // Opens (creating when missing) the database at the path.
-  void openFile(const TSystemPath& path);
+  // Opens (creating when missing, unless `make` is false) the database at
+  // the path.
+  void openFile(const TSystemPath& path, bool make = true);
   // Opens the database at a path as the system names it (UTF-8 bytes, not
   // Windows-1250) with SQLite's open flags (SQLITE_OPEN_READONLY, ...), and
   // the VFS sqliteVfsFor gives.

@@ -1,13 +1,18 @@
 #include "DataStore.h"
 
 #include "store/CppSQLite3.h"
+#include "store/DocumentFileParts.h"
 #include "store/Operation.h"
 #include "store/Folders.h"
 #include "store/SqlText.h"
 #include "platform/Cp1250.h"
 #include "platform/Platform.h"
 
+#include <chrono>
 #include <exception>
+#include <fcntl.h>
+#include <unistd.h>
+#include <utility>
 
 // ---------------------------------------------------------------- error text
 
@@ -36,39 +41,62 @@ bool TErrorStream::empty() const {
 
 // ---------------------------------------------------------------- the working copy's connection
 
-CppSQLite3DB* TKeptConnection::dbFunConnectionTo(const TSystemPath& path, TFileFailure& why) {
-  const std::string& name = path.bytes();
-  if (db_ && (name != path_ || tFunWorkingCopyIdentity(name).generation != generation_ ||
-              !bFunWorkingCopyUnchangedAt(name, file_)))
-    vFunLetGo();
-  if (db_) return db_.get();
-  // A file that is not the session's working copy is not even opened.
-  if (!bFunMakeWorkingCopy(name) && !bFunSessionsWorkingCopyAt(name, why)) return nullptr;
-  const TWorkingCopyIdentity held = tFunWorkingCopyIdentity(name);
+namespace {
+
+// A new connection to the file under `path` when that file is the
+// session's working copy as `held` records it, as the descriptor SQLite
+// opened it with shows, whatever took the name since it was looked at;
+// else no connection, with `why` set. Throws CppSQLite3Exception.
+// A file missing under the name is made only where `make` says so.
+std::unique_ptr<CppSQLite3DB> connectionToHeld(const TSystemPath& path, const TWorkingCopyIdentity& held,
+                                               TWorkingCopyState& file, TFileFailure& why, bool make = true) {
   auto db = std::make_unique<CppSQLite3DB>();
-  db->openFile(path);
-  ++opened_;
-  // The file SQLite opened is the session's, as its own descriptor says,
-  // whatever took the name since it was looked at.
-  TWorkingCopyState file;
+  db->openFile(path, make);
   if (!bFunWorkingCopyState(db->fileDescriptor(), file))
     throw CppSQLite3Exception(SQLITE_CANTOPEN, "the working copy is not a file");
   if (!bFunIsSessionsWorkingCopy(held, db->fileDescriptor(), why)) return nullptr;
-  path_ = name;
-  generation_ = held.generation;
-  file_ = file;
-  db_ = std::move(db);
-  return db_.get();
+  return db;
+}
+
+}  // namespace
+
+TKeptConnection::~TKeptConnection() {
+  // A connection still to be made where no thread could be had is not made.
+  if (prepared_.valid() && prepared_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+    prepared_.wait();
+  for (std::future<void>& closing : closing_) closing.wait();
+}
+
+CppSQLite3DB* TKeptConnection::dbFunConnectionTo(const TSystemPath& path, TFileFailure& why) {
+  const std::string& name = path.bytes();
+  takePrepared();
+  if (kept_.db && (name != kept_.path || tFunWorkingCopyIdentity(name).generation != kept_.generation ||
+                   !bFunWorkingCopyUnchangedAt(name, kept_.file)))
+    closeAside(std::move(kept_.db));  // idle between operations
+  if (kept_.db) return kept_.db.get();
+  // A file that is not the session's working copy is not even opened.
+  if (!bFunMakeWorkingCopy(name) && !bFunSessionsWorkingCopyAt(name, why)) return nullptr;
+  const TWorkingCopyIdentity held = tFunWorkingCopyIdentity(name);
+  TOpened opened;
+  opened.db = connectionToHeld(path, held, opened.file, why);
+  if (!opened.db) return nullptr;
+  opened.path = name;
+  opened.generation = held.generation;
+  kept_ = std::move(opened);
+  ++opened_;
+  return kept_.db.get();
 }
 
 void TKeptConnection::vFunAfterUse() {
-  if (db_ && !db_->isIdle()) vFunLetGo();
-  if (db_ && !bFunWorkingCopyState(db_->fileDescriptor(), file_)) vFunLetGo();
+  if (kept_.db && !kept_.db->isIdle()) vFunLetGo();
+  if (kept_.db && !bFunWorkingCopyState(kept_.db->fileDescriptor(), kept_.file)) vFunLetGo();
 }
 
 void TKeptConnection::vFunLetGo() {
-  std::unique_ptr<CppSQLite3DB> db = std::move(db_);
-  path_.clear();
+  std::lock_guard lock(Mutex);
+  dropPrepared();
+  std::unique_ptr<CppSQLite3DB> db = std::move(kept_.db);
+  kept_ = TOpened();
   if (!db) return;
   try {
     db->closeFile();
@@ -76,6 +104,85 @@ void TKeptConnection::vFunLetGo() {
     // The destructor lets SQLite close it once its last statement ends.
   }
 }
+
+void TKeptConnection::vFunPrepare(const TSystemPath& path, int formerFile) {
+  std::lock_guard lock(Mutex);
+  // Between operations the kept connection is idle: it can end anywhere.
+  if (kept_.db && !kept_.db->isIdle()) vFunLetGo();
+  closeAside(std::move(kept_.db), formerFile);
+  kept_ = TOpened();
+  dropPrepared();
+  const TWorkingCopyIdentity held = tFunWorkingCopyIdentity(path.bytes());
+  if (!held.held) return;
+  // Where no thread can be had, the first operation makes it.
+  prepared_ = docfiles::runAside([path, held] {
+    TOpened opened;
+    try {
+      TFileFailure ignored;
+      // Made ahead, it never makes a file: one deleted meanwhile stays so.
+      opened.db = connectionToHeld(path, held, opened.file, ignored, false);
+      if (!opened.db) return opened;
+      // Any statement that names a table reads the schema of all of them.
+      opened.db->runIntQuery("select count(*) from sqlite_master");
+      opened.path = path.bytes();
+      opened.generation = held.generation;
+    } catch (const CppSQLite3Exception&) {
+      // The next operation opens its own and tells what fails.
+      opened = TOpened();
+    }
+    return opened;
+  });
+}
+
+void TKeptConnection::dropPrepared() {
+  // One still to be made where no thread could be had is not made at all.
+  if (prepared_.valid() && prepared_.wait_for(std::chrono::seconds(0)) != std::future_status::deferred)
+    closeAside(prepared_.get().db);
+  prepared_ = {};
+}
+
+void TKeptConnection::takePrepared() {
+  if (!prepared_.valid()) return;
+  TOpened opened = prepared_.get();
+  if (!opened.db) return;
+  closeAside(std::move(kept_.db));
+  kept_ = std::move(opened);
+  ++opened_;
+}
+
+void TKeptConnection::closeAside(std::unique_ptr<CppSQLite3DB> db, int fd) {
+  std::erase_if(closing_, [](const std::future<void>& closing) {
+    return closing.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  });
+  if (!db && fd < 0) return;
+  std::future<void> closing = docfiles::runAside([db = std::shared_ptr<CppSQLite3DB>(std::move(db)), fd]() mutable {
+    if (db) {
+      try {
+        db->closeFile();
+      } catch (const CppSQLite3Exception&) {
+        // Its destructor lets SQLite close it.
+      }
+      db.reset();
+    }
+    if (fd >= 0) ::close(fd);
+  });
+  // Where no thread can be had, it is done now.
+  if (closing.wait_for(std::chrono::seconds(0)) == std::future_status::deferred)
+    closing.get();
+  else
+    closing_.push_back(std::move(closing));
+}
+
+TWorkingCopyReplacement::TWorkingCopyReplacement(TKeptConnection& kept, const TSystemPath& path)
+    : kept_(kept), path_(path) {
+  former_ = ::open(path.bytes().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+TWorkingCopyReplacement::~TWorkingCopyReplacement() {
+  if (former_ >= 0) ::close(former_);
+}
+
+void TWorkingCopyReplacement::vFunReplaced() { kept_.vFunPrepare(path_, std::exchange(former_, -1)); }
 
 bool bFunIsWorkingCopy(const TSystemPath& path) {
   if (path.name() != "data_tmp.tmp") return false;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -58,6 +59,12 @@ class TErrorStream {
 // else.
 class TKeptConnection {
  public:
+  TKeptConnection() = default;
+  TKeptConnection(const TKeptConnection&) = delete;
+  TKeptConnection& operator=(const TKeptConnection&) = delete;
+  // Waits for the connections it closes and prepares on other threads.
+  ~TKeptConnection();
+
   // The kept connection, or a new one to the file under `path` (the former
   // closed) when that is the session's working copy, made now where the
   // session has none yet. Null, with `why.notSessionsWorkingCopy` set, when
@@ -69,17 +76,59 @@ class TKeptConnection {
   void vFunAfterUse();
   // Closes the connection (the next operation opens one again).
   void vFunLetGo();
-  // How many connections have been opened to a working copy so far.
+  // The session has just put a new working copy under `path` (an open):
+  // the connection to the file it replaced, and `formerFile` (a descriptor
+  // of that file held across the replacement, or -1), are closed on a
+  // thread of their own, where the file system gives back the file's
+  // blocks, as many as the school is large; and a connection to the new
+  // file is made and its schema read on another thread, for the next
+  // operation to take once it is done (checked as every kept connection
+  // is). So neither costs the first click after an open.
+  void vFunPrepare(const TSystemPath& path, int formerFile = -1);
+  // How many connections have been opened to a working copy so far (one
+  // made ahead counts when an operation takes it).
   int iFunOpened() const { return opened_; }
   // Held by an operation for as long as it uses the connection.
   std::recursive_mutex Mutex;
 
  private:
-  std::unique_ptr<CppSQLite3DB> db_;
-  std::string path_;
-  std::uint64_t generation_ = 0;  // of the session's record when it was opened
-  TWorkingCopyState file_;        // the file as the last operation left it
+  // A connection with what it was opened on.
+  struct TOpened {
+    std::unique_ptr<CppSQLite3DB> db;
+    std::string path;
+    std::uint64_t generation = 0;  // of the session's record when it was opened
+    TWorkingCopyState file;        // the file as the last operation left it
+  };
+  // The connection made ahead, once it is there, becomes the kept one.
+  void takePrepared();
+  // The connection made ahead is not wanted: closed aside once it is there.
+  void dropPrepared();
+  // Closes `db` (idle) and `fd` on a thread of their own.
+  void closeAside(std::unique_ptr<CppSQLite3DB> db, int fd = -1);
+
+  TOpened kept_;
   int opened_ = 0;
+  std::future<TOpened> prepared_;
+  std::vector<std::future<void>> closing_;
+};
+
+// Held by an open across the replacement of the working copy under `path`:
+// the file there now stays open until the open is done, so that its
+// replacement gives back none of its blocks in the user's wait; once the
+// new one is in place (vFunReplaced), it goes with the kept connection
+// (TKeptConnection::vFunPrepare).
+class TWorkingCopyReplacement {
+ public:
+  TWorkingCopyReplacement(TKeptConnection& kept, const TSystemPath& path);
+  TWorkingCopyReplacement(const TWorkingCopyReplacement&) = delete;
+  TWorkingCopyReplacement& operator=(const TWorkingCopyReplacement&) = delete;
+  ~TWorkingCopyReplacement();
+  void vFunReplaced();
+
+ private:
+  TKeptConnection& kept_;
+  TSystemPath path_;
+  int former_ = -1;
 };
 
 class TDataStore {

@@ -248,8 +248,16 @@ int TDialogForm::ShowModal() {
 }
 
 void TDialogForm::Show() {
+  ShowBegin();
+  ShowOnScreen();
+}
+
+void TDialogForm::ShowBegin() {
   show();
   raise();
+}
+
+void TDialogForm::ShowOnScreen() {
   // The caller may go on with long work on this thread: let the window
   // reach the screen first, so what it paints now is seen.
   QElapsedTimer waited;

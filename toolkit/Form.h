@@ -135,7 +135,14 @@ class TDialogForm : public QDialog, public TFormBase {
   int ShowModal();
   // Ends a modal run with this result.
   void setModalResult(int result) { done(result); }
+  // Shown without modality, on the screen and painted when it returns.
   void Show();
+  // The same in two halves, for a caller with work to do meanwhile: the
+  // window is asked for at once, and the window system puts it on the
+  // screen while the caller works; the second half waits (half a second at
+  // most) until it is there and paints it.
+  void ShowBegin();
+  void ShowOnScreen();
   void Close() { close(); }
 
   // Placement: the window is centred on the screen unless told otherwise.

@@ -19,6 +19,9 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include <chrono>
+#include <thread>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -725,6 +728,39 @@ TEST_F(StudentTest, SelectsAndOksWorkOnOneConnectionUntilAnotherFileIsOpened) {
   select(0, 0);
   EXPECT_EQ(text(FDaneUcznia->Nazwisko_DATA_EDIT), "Dudek");
   EXPECT_EQ(opened() - atOpen, 2);
+
+  // Two opens with no click between: the second file is read, on one connection more.
+  open(makeDocumentFile({{"5", personalRows("Ejsmont", "Ida", "5")}}, "trzecia klasa.sqtvk"));
+  open(makeDocumentFile({{"6", personalRows(cp1250("Fijałek"), "Jan", "6")}}, "czwarta klasa.sqtvk"));
+  select(0, 0);
+  EXPECT_EQ(text(FDaneUcznia->Nazwisko_DATA_EDIT), cp1250("Fijałek"));
+  EXPECT_EQ(opened() - atOpen, 3);
+}
+
+// The working copy an open replaces is let go by the open, with the
+// connection kept to it: its disk space, as much as the school is large, is
+// not held until the next click, and no click pays for giving it back.
+TEST_F(StudentTest, TheWorkingCopyAnOpenReplacesIsLetGoWithoutWaitingForAClick) {
+  open(makeDocumentFile({{"1", personalRows("Adamska", "Ola", "1")}}));
+  select(0, 0);  // read on the connection kept from now on
+  struct stat former {};
+  ASSERT_EQ(::stat(cp1250ToUtf8(tmp()).c_str(), &former), 0);
+  // Whether a descriptor of this process is still open on that file.
+  const auto held = [&former] {
+    for (const auto& fd : fs::directory_iterator("/proc/self/fd")) {
+      struct stat st {};
+      if (::stat(fd.path().c_str(), &st) == 0 && st.st_dev == former.st_dev && st.st_ino == former.st_ino) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(held());
+  open(makeDocumentFile({{"2", personalRows("Baran", "Piotr", "2")}}, "inna klasa 2b.sqtvk"));
+  // It is given back aside: waited for, ten seconds at most.
+  for (int round = 0; round < 1000 && held(); ++round) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_FALSE(held());
+  select(0, 0);
+  EXPECT_EQ(text(FDaneUcznia->Nazwisko_DATA_EDIT), "Baran");
+  EXPECT_TRUE(script.boxes.empty()) << shownBoxes();
 }
 
 // A file that takes the working copy's name behind the session, another
@@ -775,11 +811,16 @@ TEST_F(StudentTest, AFileThatTookTheWorkingCopysNameBehindTheSessionIsNeitherRea
   const std::string path = makeDocumentFile(
       {{"1", personalRows("Adamska", "Ola", "1")}, {"2", personalRows("Baran", "Piotr", "2")}}, "klasa 1a żółć.sqtvk");
   const auto opened = [] { return FGlowna->DataStore.WorkingCopy.iFunOpened(); };
+  // Behind the session right after the open too, while or once the open
+  // makes the connection that the first click takes.
+  for (const bool clickedFirst : {true, false})
   for (const auto& [how, other] : others) {
-    SCOPED_TRACE(how);
+    SCOPED_TRACE(std::string(how) + (clickedFirst ? ", after a click" : ", right after the open"));
     open(path);
-    select(0, 0);  // read on the connection kept from now on
-    ASSERT_EQ(text(FDaneUcznia->Nazwisko_DATA_EDIT), "Adamska");
+    if (clickedFirst) {
+      select(0, 0);  // read on the connection kept from now on
+      ASSERT_EQ(text(FDaneUcznia->Nazwisko_DATA_EDIT), "Adamska");
+    }
     const std::optional<std::string> put = other(tmp());
     script.boxes.clear();
 
