@@ -1,7 +1,7 @@
 #include "DataStore.h"
 
 #include "store/CppSQLite3.h"
-#include "store/DocumentFileParts.h"
+#include "store/files/DocumentFileParts.h"
 #include "store/Operation.h"
 #include "store/Folders.h"
 #include "store/SqlText.h"

@@ -730,6 +730,7 @@ TEST_F(StudentTest, SelectsAndOksWorkOnOneConnectionUntilAnotherFileIsOpened) {
   EXPECT_EQ(opened() - atOpen, 2);
 
   // Two opens with no click between: the second file is read, on one connection more.
+  script.answers = {IDNO, IDNO};  // the flag of changes stays up after an open: not saved
   open(makeDocumentFile({{"5", personalRows("Ejsmont", "Ida", "5")}}, "trzecia klasa.sqtvk"));
   open(makeDocumentFile({{"6", personalRows(cp1250("Fijałek"), "Jan", "6")}}, "czwarta klasa.sqtvk"));
   select(0, 0);
