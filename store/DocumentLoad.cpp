@@ -359,6 +359,7 @@ bool docfiles::bFunLoadDocument(const std::string& document, const std::string& 
     read->leadsTo = name.followedLink() ? name.path() : std::string();
     read->folderDevice = name.folderDevice();
     read->folderInode = name.folderInode();
+    read->folderPlace = name.folderPlace();
   }
   return true;
 }

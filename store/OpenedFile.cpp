@@ -189,7 +189,9 @@ bool docfiles::bFunRecordOpenedFile(const std::string& workingCopy, const TOpene
       << "\n"
       << "prowadzi " << file.leadsTo.size() << "\n"
       << file.leadsTo << "\n"
-      << "katalog " << file.folderDevice << " " << file.folderInode << "\n";
+      << "katalog " << file.folderDevice << " " << file.folderInode << "\n"
+      << "miejsce " << file.folderPlace.size() << "\n"
+      << file.folderPlace << "\n";
   TFileFailure why;
   // Not flushed: a record lost with a crash of the machine only has the
   // next "Zapisz" ask first.
@@ -232,6 +234,9 @@ bool docfiles::bFunOpenedFileOf(const std::string& workingCopy, TOpenedFile& fil
       if (in >> folderWord >> folderDevice >> folderInode && folderWord == "katalog") {
         read.folderDevice = folderDevice;
         read.folderInode = folderInode;
+        // And where that folder lay, where the record says.
+        std::string place;
+        if (readCountedText(in, "miejsce", place)) read.folderPlace = place;
       }
     }
   }
