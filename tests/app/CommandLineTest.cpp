@@ -144,7 +144,7 @@ TEST(CommandLineTest, AStartWithoutARuntimeFolderSaysNothingOfIt) {
                           .errors = errors});
   ASSERT_GT(program.pid(), 0);
   EXPECT_TRUE(ProgramProcess::waitFor([&] { return !readText(log).empty() || !program.running(); }));
-  EXPECT_TRUE(readText(log).starts_with("48||UWAGA !!!")) << readText(log);
+  EXPECT_TRUE(readText(log).starts_with("48|Uwaga|UWAGA !!!")) << readText(log);
   EXPECT_TRUE(program.running());
   program.crash();
   const std::string said = readText(errors);
