@@ -97,6 +97,10 @@ void TFGlowna::Eksportujustawieniakalibracji1Click() {
   SaveDialog->DefaultExt = "sqset";
   SaveDialog->ConfirmOverwrite = false;
   if (!SaveDialog->Execute()) return;
+  // A file already under the chosen name (a class file picked by mistake,
+  // an earlier export proposed again) is replaced only when the user says
+  // so.
+  if (!bFunZastapicIstniejacy(SaveDialog->Path, SaveDialog->Title)) return;
   if (!bFunEksportujPlikKalibracji(&DataStore, SaveDialog->Path))
     MessageBox(DataStore.ErrorStream.str(), "Atrybuty", MB_OK | MB_ICONWARNING);
 }

@@ -265,10 +265,8 @@ bool TFGlowna::bFunZapiszNowyPlikSwiadectw(const TSystemPath& changed) {
   const bool openDocument = exists && bFunOpenedFileOf(tmp, opened) && opened.path == file.bytes();
   bool replaceChanged = openDocument && bFunChangedSince(file, opened);
   // Replacing a file is never the answer Enter or Escape gives.
-  if (exists && MessageBox(replaceChanged ? changedFileQuestion(file)
-                                          : cp1250("Wybrany plik już istnieje.\nCzy chcesz zastąpić istniejący plik ?"),
-                           "Zapisz",
-                           MB_YESNO | (replaceChanged ? MB_ICONWARNING : MB_ICONQUESTION) | MB_DEFBUTTON2) != IDYES)
+  if (replaceChanged ? MessageBox(changedFileQuestion(file), "Zapisz", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES
+                     : !bFunZastapicIstniejacy(file, "Zapisz"))
     return false;
   // A new document that has no student yet is saved as an empty database
   // (the save makes the working copy as one).
@@ -296,6 +294,12 @@ bool TFGlowna::bFunZapiszNowyPlikSwiadectw(const TSystemPath& changed) {
              codeLines(why) + cp1250("\n\nDane nie zostały zapisane."),
          "Atrybuty", MB_OK | MB_ICONWARNING);
   return false;
+}
+
+bool TFGlowna::bFunZastapicIstniejacy(const TSystemPath& file, const std::string& caption) {
+  return !platform::native::exists(file.bytes()) ||
+         MessageBox(cp1250("Wybrany plik już istnieje.\nCzy chcesz zastąpić istniejący plik ?"), caption,
+                    MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
 
 void TFGlowna::vFunNowyPlikSwiadectw() {

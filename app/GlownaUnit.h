@@ -168,6 +168,11 @@ class TFGlowna : public TForm {
   // beside it, never that file.
   bool bFunZapiszNowyPlikSwiadectw(const TSystemPath& changed = {});
   void vFunNowyPlikSwiadectw();
+  // Before a command writes a new file under a name the user chose in a
+  // save dialog: where a file of that name exists, asks "Wybrany plik już
+  // istnieje." under `caption`. True when nothing is there or the user
+  // answered "Tak"; Enter, Escape and closing the box keep the file.
+  bool bFunZastapicIstniejacy(const TSystemPath& file, const std::string& caption);
   // Before a command drops the working copy (new file, open, import, the
   // end of the program): with unsaved changes asks "Czy chcesz zapisać
   // zmiany ?" with Tak, Nie and Anuluj. True when the command may go on:

@@ -181,6 +181,13 @@ TResolvedName::~TResolvedName() {
 
 std::string TResolvedName::at() const { return "/proc/self/fd/" + std::to_string(folder_) + "/" + leaf_; }
 
+std::string TResolvedName::folderPlace() const {
+  if (folder_ < 0) return {};
+  std::vector<char> buf(PATH_MAX + 1);
+  const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(folder_)).c_str(), buf.data(), buf.size() - 1);
+  return n > 0 ? std::string(buf.data(), static_cast<size_t>(n)) : std::string();
+}
+
 bool setModeOf(int fd, mode_t mode) {
   if (::fchmod(fd, mode) == 0) return true;
   const int error = errno;

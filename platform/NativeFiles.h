@@ -78,6 +78,9 @@ class TResolvedName {
   // The name reached through the folder's descriptor, for calls that take
   // a path ("/proc/self/fd/<descriptor>/<last part>").
   std::string at() const;
+  // Where the folder lies, as the system names it through its descriptor:
+  // no link in it, whatever name led there (empty when unknown).
+  std::string folderPlace() const;
 
  private:
   int folder_ = -1;

@@ -359,6 +359,7 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
     read->leadsTo = name.followedLink() ? name.path() : std::string();
     read->folderDevice = name.folderDevice();
     read->folderInode = name.folderInode();
+    read->folderPlace = name.folderPlace();
   }
   return true;
 }

@@ -94,10 +94,12 @@ bool bFunSaveDocument(const TSystemPath& workingCopy, const TSystemPath& documen
   // "Zapisz" works only in the folder the document was opened from or last
   // saved into, as the name reached it then. Where the name now ends in
   // another folder (it, or a folder above it, was replaced: by a link to
-  // another folder, say), the save goes on only while the document there is
-  // still the very one opened (a stick mounted again numbers its folders
-  // afresh), and the user's "Tak" to replacing a changed file never reaches
-  // into it.
+  // another folder, say), nothing is written there, even where a file of
+  // the same content lies in it (a copy of the document the user keeps
+  // elsewhere). Only the same place with its folders numbered afresh (a
+  // stick mounted again) goes on, while the document there is still the
+  // very one opened, and the user's "Tak" to replacing a changed file never
+  // reaches into it.
   const bool otherFolder =
       expected && (expected->folderDevice != 0 || expected->folderInode != 0) &&
       (name.folderDevice() != expected->folderDevice || name.folderInode() != expected->folderInode);
@@ -121,6 +123,14 @@ bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingC
   if (expected && !expected->path.empty() && leadsTo != expected->leadsTo) {
     why.leadsElsewhere = true;
     why.otherFile = name.path();
+    return false;
+  }
+  // A folder that lies elsewhere than the one opened or last saved into is
+  // never written into, whatever it holds (see bFunSaveDocument).
+  if (expected && !expected->folderPlace.empty() &&
+      (name.folderDevice() != expected->folderDevice || name.folderInode() != expected->folderInode) &&
+      name.folderPlace() != expected->folderPlace) {
+    why.folderReplaced = true;
     return false;
   }
   // The document as its folder's descriptor reaches it, for the calls that
@@ -168,6 +178,7 @@ bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingC
       written->leadsTo = leadsTo;
       written->folderDevice = name.folderDevice();
       written->folderInode = name.folderInode();
+      written->folderPlace = name.folderPlace();
     }
     return true;
   }
@@ -222,6 +233,7 @@ bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingC
   saved.leadsTo = leadsTo;
   saved.folderDevice = name.folderDevice();
   saved.folderInode = name.folderInode();
+  saved.folderPlace = name.folderPlace();
   saveStep("read back");
   if (!made.place(name.leaf(), there, why)) return false;
   // The rename changed the file too: its change time is the one to know.

@@ -232,6 +232,7 @@ void followPutBack(const TSystemPath& workingCopy, int doc, off_t size, std::uin
     now.leadsTo = opened.leadsTo;
     now.folderDevice = opened.folderDevice;
     now.folderInode = opened.folderInode;
+    now.folderPlace = opened.folderPlace;
     bFunRecordOpenedFile(workingCopy, now);
   }
 }

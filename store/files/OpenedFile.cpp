@@ -185,7 +185,9 @@ bool bFunRecordOpenedFile(const TSystemPath& workingCopy, const TOpenedFile& fil
       << "\n"
       << "prowadzi " << file.leadsTo.size() << "\n"
       << file.leadsTo << "\n"
-      << "katalog " << file.folderDevice << " " << file.folderInode << "\n";
+      << "katalog " << file.folderDevice << " " << file.folderInode << "\n"
+      << "miejsce " << file.folderPlace.size() << "\n"
+      << file.folderPlace << "\n";
   TFileFailure why;
   // Not flushed: a record lost with a crash of the machine only has the
   // next "Zapisz" ask first.
@@ -228,6 +230,9 @@ bool bFunOpenedFileOf(const TSystemPath& workingCopy, TOpenedFile& file) {
       if (in >> folderWord >> folderDevice >> folderInode && folderWord == "katalog") {
         read.folderDevice = folderDevice;
         read.folderInode = folderInode;
+        // And where that folder lay, where the record says.
+        std::string place;
+        if (docfiles::readCountedText(in, "miejsce", place)) read.folderPlace = place;
       }
     }
   }

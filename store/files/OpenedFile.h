@@ -31,6 +31,9 @@ struct TOpenedFile {
   // name reached it then: "Zapisz" writes into that folder only; 0 and 0
   // where unknown (a record of an earlier version).
   std::uint64_t folderDevice = 0, folderInode = 0;
+  // Where that folder lay, named without any link (TResolvedName::
+  // folderPlace); empty where unknown (a record of an earlier version).
+  std::string folderPlace;
 };
 
 // How the content of a document file is summed up: four lanes, each

@@ -246,6 +246,46 @@ TEST_F(ChosenFilesTest, ACalibrationFileLeftInWalModeByADatabaseToolIsImported) 
   EXPECT_EQ(readText(u(calib())).substr(18, 2), std::string("\x01\x01"));
 }
 
+// "Eksportuj ustawienia kalibracji" onto a file that exists (the open class
+// file picked in the dialog by mistake, the export of September proposed
+// again) asks first, and Enter and Escape keep the file as it was; only
+// "Tak" replaces it with the calibration.
+TEST_F(ChosenFilesTest, AnExportReplacesAnExistingFileOnlyAfterTak) {
+  const std::string document = student();
+  open(document);
+  const std::string earlier = documentPath(cp1250("kalibracja wrześniowa ąę.sqset"));
+  choose(earlier);
+  FGlowna->findComponentAs<QAction>("Eksportujustawieniakalibracji1")->trigger();
+  ASSERT_TRUE(script.boxes.empty()) << shownBoxes();
+  ASSERT_EQ(readText(u(earlier)), readText(u(calib())));
+  const std::string moved = "select name, x1 from `tarvek_klasa_Ia` order by name";
+  sqlExec(calib(), "update `tarvek_klasa_Ia` set x1=x1+7");  // the calibration moves on
+  const struct {
+    const char* what;
+    std::string file;
+    int answer;
+    bool replaced;
+  } cases[] = {{"the class file, Enter", document, IDPRESSENTER, false},
+               {"the class file, Escape", document, IDPRESSESCAPE, false},
+               {"the earlier export, Enter", earlier, IDPRESSENTER, false},
+               {"the earlier export, Tak", earlier, IDYES, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string before = readText(u(c.file));
+    script.boxes.clear();
+    script.answers = {c.answer};
+    choose(c.file);
+    FGlowna->findComponentAs<QAction>("Eksportujustawieniakalibracji1")->trigger();
+    ASSERT_EQ(script.boxes.size(), 1u) << shownBoxes();
+    EXPECT_EQ(script.boxes[0], (TShownBox {cp1250("Wybrany plik już istnieje.\nCzy chcesz zastąpić istniejący plik ?"),
+                                           "Zapisz plik kalibracji", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2}));
+    if (c.replaced)
+      EXPECT_EQ(sqlRows(c.file, moved), sqlRows(calib(), moved));
+    else
+      EXPECT_TRUE(readText(u(c.file)) == before) << "the file changed";
+  }
+}
+
 // A save, an export or an import that meets the file-size limit of the
 // system says so in a sentence, with the system's number after it; the
 // files stay as they were.

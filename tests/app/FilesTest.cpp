@@ -987,54 +987,70 @@ void placeClassFile(const std::string& made, const std::string& path, uid_t owne
 
 // A secretary opens a class file in a class folder a colleague made in the
 // staff's shared folder, and adds a student. The colleague then replaces the
-// class folder with a link to a private folder of hers that holds another
-// class file of the same name. "Zapisz" writes nothing there, not even when
-// every question is answered "Tak": one box says the folder was replaced
-// and the data are still open to save elsewhere, and "Zapisz jako" then
-// puts them into a file of her choice.
+// class folder with a link to a private folder of hers that holds a class
+// file of the same name (another class's, or her own copy of this one, byte
+// for byte). "Zapisz" writes nothing there, not even when every question is
+// answered "Tak": one box says the folder was replaced and the data are
+// still open to save elsewhere, and "Zapisz jako" then puts them into a file
+// of her choice.
 TEST_F(FilesTest, ZapiszIntoAClassFolderReplacedSinceTheOpenSaysSoAndWritesNothingThere) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as a colleague";
   ::chmod(dirs.root().c_str(), 0755);
   const std::string shared = dirs.root() + "/pokój nauczycielski", klass = shared + "/klasa 2b żółć";
   const std::string own = dirs.root() + "/moje prywatne", name = "/świadectwa 2b.sqtvk";
-  fs::create_directories(klass);
-  fs::create_directories(own);
-  ::chmod(shared.c_str(), 0777);
-  ASSERT_EQ(::chown(klass.c_str(), 1, 1), 0);  // the colleague's (daemon)
-  ::chmod(klass.c_str(), 0777);
-  ::chmod(own.c_str(), 0700);
-  const std::string doc = klass + name, privateDoc = own + name;
-  placeClassFile(makeDocumentFile({{"7", personalRows("Lis", "Anna", "7")}}, "a.sqtvk"), doc, 0, 0644);
-  placeClassFile(makeDocumentFile({{"9", personalRows("Sowa", "Ewa", "9")}}, "b.sqtvk"), privateDoc, 0, 0600);
-  const std::string privateBefore = readText(privateDoc);
+  const struct {
+    const char* what;
+    bool copyOfIt;
+  } cases[] = {{"another class's file", false}, {"her copy of the class file", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(shared);
+    fs::remove_all(own);
+    fs::create_directories(klass);
+    fs::create_directories(own);
+    ::chmod(shared.c_str(), 0777);
+    ASSERT_EQ(::chown(klass.c_str(), 1, 1), 0);  // the colleague's (daemon)
+    ::chmod(klass.c_str(), 0777);
+    ::chmod(own.c_str(), 0700);
+    const std::string doc = klass + name, privateDoc = own + name;
+    placeClassFile(makeDocumentFile({{"7", personalRows("Lis", "Anna", "7")}}, "a.sqtvk"), doc, 0, 0644);
+    if (c.copyOfIt)
+      fs::copy_file(doc, privateDoc);
+    else
+      placeClassFile(makeDocumentFile({{"9", personalRows("Sowa", "Ewa", "9")}}, "b.sqtvk"), privateDoc, 0, 0600);
+    const std::string privateBefore = readText(privateDoc);
 
-  script.fileNames = {chosenSystemName(doc)};
-  FGlowna->OtworzPlikToolButtonClick();
-  ASSERT_EQ(FGlowna->StatusBar->SimplePath(), TSystemPath(doc));
-  addStudent("Kot", "2");
-  ASSERT_TRUE(runAs("daemon", {"sh", "-c", "mv \"$0\" \"$0.stary\" && ln -s \"$1\" \"$0\"", klass, own}));
+    script.answers.clear();
+    if (FGlowna->bDataModified) script.answers = {IDNO};  // the last round's work is saved elsewhere
+    script.fileNames = {chosenSystemName(doc)};
+    FGlowna->OtworzPlikToolButtonClick();
+    ASSERT_EQ(FGlowna->StatusBar->SimplePath(), TSystemPath(doc));
+    addStudent("Kot", "2");
+    ASSERT_TRUE(runAs("daemon", {"sh", "-c", "mv \"$0\" \"$0.stary\" && ln -s \"$1\" \"$0\"", klass, own}));
 
-  script.boxes.clear();
-  script.answers = {IDYES, IDYES};
-  FGlowna->SaveButton->click();
-  ASSERT_EQ(script.boxes.size(), 1u) << shownBoxes();
-  EXPECT_EQ(script.boxes[0],
-            (TShownBox {cp1250("Błąd kopiowania pliku z\n") + tmp() + "\ndo:\n" + cp1250FromUtf8(doc) + "\n" +
-                            cp1250("Katalog tego pliku został zastąpiony innym katalogiem (na przykład dowiązaniem do "
-                                   "innego katalogu) od chwili, gdy plik został tu otwarty lub ostatnio zapisany, więc "
-                                   "program niczego w nim nie zapisał, a otwarte dane możesz zapisać w innym pliku "
-                                   "(\"Zapisz jako\").\n\nDane nie zostały zapisane."),
-                        cp1250("Błąd"), MB_OK | MB_ICONSTOP}));
-  EXPECT_TRUE(readText(privateDoc) == privateBefore) << "the private class file changed";
-  EXPECT_TRUE(FGlowna->bDataModified);
+    script.boxes.clear();
+    script.answers = {IDYES, IDYES};
+    FGlowna->SaveButton->click();
+    ASSERT_EQ(script.boxes.size(), 1u) << shownBoxes();
+    EXPECT_EQ(script.boxes[0],
+              (TShownBox {cp1250("Błąd kopiowania pliku z\n") + tmp() + "\ndo:\n" + cp1250FromUtf8(doc) + "\n" +
+                              cp1250("Katalog tego pliku został zastąpiony innym katalogiem (na przykład dowiązaniem "
+                                     "do innego katalogu) od chwili, gdy plik został tu otwarty lub ostatnio "
+                                     "zapisany, więc program niczego w nim nie zapisał, a otwarte dane możesz "
+                                     "zapisać w innym pliku (\"Zapisz jako\").\n\nDane nie zostały zapisane."),
+                          cp1250("Błąd"), MB_OK | MB_ICONSTOP}));
+    EXPECT_TRUE(readText(privateDoc) == privateBefore) << "the private class file changed";
+    EXPECT_TRUE(FGlowna->bDataModified);
 
-  const std::string elsewhere = dirs.root() + "/świadectwa 2b kopia.sqtvk";
-  script.boxes.clear();
-  script.answers.clear();
-  script.fileNames = {chosenSystemName(elsewhere)};
-  FGlowna->findComponentAs<QAction>("Zapiszjako1")->trigger();
-  EXPECT_TRUE(script.boxes.empty()) << shownBoxes();
-  EXPECT_EQ(tablesIn(cp1250FromUtf8(elsewhere)), (Rows {{"PESEL2"}, {"PESEL7"}}));
+    const std::string elsewhere = dirs.root() + "/świadectwa 2b kopia.sqtvk";
+    fs::remove(elsewhere);
+    script.boxes.clear();
+    script.answers.clear();
+    script.fileNames = {chosenSystemName(elsewhere)};
+    FGlowna->findComponentAs<QAction>("Zapiszjako1")->trigger();
+    EXPECT_TRUE(script.boxes.empty()) << shownBoxes();
+    EXPECT_EQ(tablesIn(cp1250FromUtf8(elsewhere)), (Rows {{"PESEL2"}, {"PESEL7"}}));
+  }
 }
 
 // A colleague who may write the shared folder puts a link in place of the

@@ -192,10 +192,12 @@ TEST_F(NoLocksTest, EveryFileCommandWorksUnlockedWhereTheFileSystemHasNoLocks) {
   FGlowna->findComponentAs<QAction>("Zapiszjako1")->trigger();
   const std::string exported = share + "/kalibracja szkoły";
   for (int round = 0; round < 2; ++round) {
+    if (round == 1) script.answers = {IDYES};  // "Wybrany plik już istnieje."
     script.fileNames = {chosenSystemName(exported)};
     FGlowna->findComponentAs<QAction>("Eksportujustawieniakalibracji1")->trigger();
   }
-  EXPECT_TRUE(script.boxes.empty()) << shownBoxes();
+  ASSERT_EQ(script.boxes.size(), 1u) << shownBoxes();
+  EXPECT_EQ(script.boxes[0].text, cp1250("Wybrany plik już istnieje.\nCzy chcesz zastąpić istniejący plik ?"));
 
   gNoLocksUnder.clear();
   const Rows all {{"PESEL1"}, {"PESEL2"}, {"PESEL3"}};

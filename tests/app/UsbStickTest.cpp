@@ -161,12 +161,13 @@ TEST_F(UsbStickTest, EveryFileCommandWorksOnAFatStick) {
 
   const std::string calibration = cp1250ToUtf8(dirs.data()) + "/tvk_kalibracja.sqset";
   const std::string exported = stick + "/kalibracja szkoly";
-  script.boxes.clear();
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
+    script.boxes.clear();
+    if (round == 1) script.answers = {IDYES};  // "Wybrany plik już istnieje."
     script.fileNames = {chosenSystemName(exported)};
     FGlowna->findComponentAs<QAction>("Eksportujustawieniakalibracji1")->trigger();
-    EXPECT_TRUE(script.boxes.empty()) << shownBoxes();
+    EXPECT_EQ(script.boxes.size(), round == 0 ? 0u : 1u) << shownBoxes();
     EXPECT_EQ(readText(exported + ".sqset"), readText(calibration));
   }
 

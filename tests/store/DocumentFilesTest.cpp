@@ -2364,10 +2364,11 @@ TEST_F(DocumentFilesTest, ALinkAColleaguePutUnderAChosenNameIsNeverWrittenThroug
 // shared folder (root's 0777, sticky 1777, or the school's group folder
 // 2775 the colleague's group may write). Then the colleague replaces the
 // class folder, or the folder above it, with a link to a private folder of
-// the owner's that holds a class file under the same name. Neither
-// "Zapisz" nor the "Tak" that replaces a changed file writes into the
-// private folder: the save says the folder was replaced, and the owner's
-// private class file keeps its student.
+// the owner's that holds a class file under the same name (another class's,
+// or the owner's own copy of this one, byte for byte). Neither "Zapisz" nor
+// the "Tak" that replaces a changed file writes into the private folder:
+// the save says the folder was replaced, and the owner's private class file
+// stays as it was.
 TEST_F(DocumentFilesTest, AFolderReplacedSinceTheOpenIsNeverWrittenInto) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as the owner and a colleague";
   letTheOwnerWork();
@@ -2377,8 +2378,11 @@ TEST_F(DocumentFilesTest, AFolderReplacedSinceTheOpenIsNeverWrittenInto) {
     const char* what;
     std::string replaced;  // the folder the colleague replaces
     std::string privateDocument;  // where the name then leads
-  } levels[] = {{"the class folder", klass, privateFolder + "/" + name},
-                {"the folder above it", year, privateFolder + "/klasa 2b/" + name}};
+    bool copyOfIt;  // the private class file is a copy of the one opened
+  } levels[] = {{"the class folder", klass, privateFolder + "/" + name, false},
+                {"the folder above it", year, privateFolder + "/klasa 2b/" + name, false},
+                {"the class folder, over a private copy", klass, privateFolder + "/" + name, true},
+                {"the folder above it, over a private copy", year, privateFolder + "/klasa 2b/" + name, true}};
   for (const mode_t sharedMode : {mode_t {0777}, mode_t {01777}, mode_t {02775}}) {
     for (const auto& level : levels) {
       SCOPED_TRACE(std::string(level.what) +
@@ -2395,7 +2399,11 @@ TEST_F(DocumentFilesTest, AFolderReplacedSinceTheOpenIsNeverWrittenInto) {
       const std::string doc = klass + "/" + name;
       makeDocument(doc, {"7"});
       fs::create_directories(fs::path(level.privateDocument).parent_path());
-      makeDocument(level.privateDocument, {"9"});
+      if (level.copyOfIt)
+        fs::copy_file(doc, level.privateDocument);
+      else
+        makeDocument(level.privateDocument, {"9"});
+      const Rows privateTables = tablesOf(level.privateDocument);
       for (const std::string& own : {doc, privateFolder, level.privateDocument,
                                      fs::path(level.privateDocument).parent_path().string()})
         ASSERT_EQ(::chown(own.c_str(), 65534, 65534), 0);
@@ -2427,7 +2435,7 @@ TEST_F(DocumentFilesTest, AFolderReplacedSinceTheOpenIsNeverWrittenInto) {
                   })),
                   10);
         EXPECT_TRUE(bytesOf(level.privateDocument) == privateBefore) << "the private class file changed";
-        EXPECT_EQ(tablesOf(level.privateDocument), (Rows {{"PESEL9"}}));
+        EXPECT_EQ(tablesOf(level.privateDocument), privateTables);
       }
     }
   }
