@@ -7,8 +7,8 @@
 #include "platform/Cp1250.h"
 #include "render/Kalibracja.h"
 #include "render/Pomoc.h"
-#include "store/Calibration.h"
-#include "store/Settings.h"
+#include "store/tables/Calibration.h"
+#include "store/tables/Settings.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -4,7 +4,7 @@
 // border icons, on top, centred on the screen. One instance, FSQLImport,
 // made at start-up with the other windows; it keeps its texts and the bar's
 // last position until the next import sets them again.
-#include "store/Import.h"
+#include "store/tables/Import.h"
 #include "toolkit/Form.h"
 
 class QLabel;

@@ -23,11 +23,11 @@
 // teacher's class file on a FAT stick.
 //   build/bench/save_crash_bench            (150 kills each; not part of ctest)
 #include "platform/Cp1250.h"
-#include "store/Calibration.h"
-#include "store/DataStore.h"
+#include "store/tables/Calibration.h"
+#include "store/tables/DataStore.h"
 #include "store/files/DocumentFiles.h"
 #include "store/Folders.h"
-#include "store/Import.h"
+#include "store/tables/Import.h"
 #include "store/files/OpenedFile.h"
 #include "store/files/Temporaries.h"
 

@@ -6,7 +6,7 @@
 // only its identity and its own components.
 #include "forms/FormSpec.h"
 #include "render/DocumentKinds.h"
-#include "store/Records.h"
+#include "store/tables/Records.h"
 #include "toolkit/Form.h"
 
 #include <functional>

@@ -6,8 +6,8 @@
 // What carries over on the canvas from one object to the next: the font a
 // text field sets, the empty style a dotted line leaves, size 12 after the
 // stamp, the solid pen after an empty-field line.
-#include "store/DataStore.h"
-#include "store/Records.h"
+#include "store/tables/DataStore.h"
+#include "store/tables/Records.h"
 
 #include <QRect>
 

@@ -2,7 +2,7 @@
 
 #include "forms/DocumentForms.h"
 #include "platform/Cp1250.h"
-#include "store/Calibration.h"
+#include "store/tables/Calibration.h"
 #include "store/Folders.h"
 #include "toolkit/Components.h"
 #include "toolkit/Dialogs.h"

@@ -9,8 +9,8 @@
 // written to the file at once and the preview drawn again, with the
 // selected object outlined in red.
 #include "render/DocumentKinds.h"
-#include "store/DataStore.h"
-#include "store/Records.h"
+#include "store/tables/DataStore.h"
+#include "store/tables/Records.h"
 #include "platform/SystemPath.h"
 #include "toolkit/Form.h"
 

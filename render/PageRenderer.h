@@ -4,8 +4,8 @@
 // components, and putting the pages into the preview over the pictures of
 // the blanks. The main window's renderer runs them in order.
 #include "render/DocumentKinds.h"
-#include "store/DataStore.h"
-#include "store/Records.h"
+#include "store/tables/DataStore.h"
+#include "store/tables/Records.h"
 
 #include <QImage>
 

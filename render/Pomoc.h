@@ -1,7 +1,7 @@
 #pragma once
 // The program's help: HTML pages in the folder "pomoc" of the program
 // folder, shown by the desktop's web browser.
-#include "store/DataStore.h"
+#include "store/tables/DataStore.h"
 
 #include <string>
 

@@ -2,8 +2,8 @@
 
 #include "store/files/DocumentFiles.h"
 #include "store/files/OpenedFile.h"
-#include "store/Operation.h"
-#include "store/SqlText.h"
+#include "store/tables/Operation.h"
+#include "store/tables/SqlText.h"
 #include "store/files/WorkingCopy.h"
 #include "platform/Cp1250.h"
 #include "platform/NativeFiles.h"

@@ -2,7 +2,7 @@
 // The data folder, the program folder, the paths of the files kept in them,
 // the small file routines around the working copy, and the installation of
 // the shipped files at start-up.
-#include "store/DataStore.h"
+#include "store/tables/DataStore.h"
 #include "platform/SystemPath.h"
 
 #include <string>

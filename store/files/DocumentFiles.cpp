@@ -1,6 +1,6 @@
 #include "DocumentFiles.h"
 
-#include "store/CppSQLite3.h"
+#include "store/tables/CppSQLite3.h"
 #include "store/files/DocumentFileParts.h"
 #include "store/files/DocumentLocks.h"
 #include "store/files/NewFile.h"

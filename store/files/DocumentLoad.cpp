@@ -1,10 +1,10 @@
 #include "DocumentFiles.h"
 
-#include "store/CppSQLite3.h"
+#include "store/tables/CppSQLite3.h"
 #include "store/files/DocumentFileParts.h"
 #include "store/files/DocumentLocks.h"
 #include "store/files/OpenedFile.h"
-#include "store/SqlText.h"
+#include "store/tables/SqlText.h"
 #include "store/files/Temporaries.h"
 #include "store/files/WorkingCopy.h"
 #include "platform/NativeFiles.h"

@@ -1,6 +1,6 @@
 #include "DocumentLocks.h"
 
-#include "store/CppSQLite3.h"
+#include "store/tables/CppSQLite3.h"
 #include "store/files/DocumentFiles.h"
 #include "store/files/DocumentFileParts.h"
 #include "store/files/Temporaries.h"

@@ -4,7 +4,7 @@
 // written under the mark, and the old state put back or kept aside.
 #include "DocumentFiles.h"
 
-#include "store/CppSQLite3.h"
+#include "store/tables/CppSQLite3.h"
 #include "store/files/DocumentFileParts.h"
 #include "store/files/DocumentLocks.h"
 #include "store/files/Temporaries.h"

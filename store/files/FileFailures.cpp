@@ -1,6 +1,6 @@
 #include "FileFailures.h"
 
-#include "store/CppSQLite3.h"
+#include "store/tables/CppSQLite3.h"
 #include "platform/Cp1250.h"
 #include "platform/NativeFiles.h"
 #include "platform/SystemPath.h"

@@ -10,7 +10,7 @@
 #include "app/Startup.h"
 #include "forms/DocumentForms.h"
 #include "render/Drukowanie.h"
-#include "store/Calibration.h"
+#include "store/tables/Calibration.h"
 #include "store/Folders.h"
 #include "support/PdfWords.h"
 

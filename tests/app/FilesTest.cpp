@@ -1,7 +1,7 @@
 #include "StudentFixture.h"
 
 #include "store/files/DocumentFiles.h"
-#include "store/StudentTables.h"
+#include "store/tables/StudentTables.h"
 #include "support/OtherUsers.h"
 
 #include <QCoreApplication>

@@ -10,7 +10,7 @@
 
 #include "app/DaneUczniaUnit.h"
 #include "render/Drukowanie.h"
-#include "store/Calibration.h"
+#include "store/tables/Calibration.h"
 #include "platform/Platform.h"
 #include "store/Folders.h"
 #include "toolkit/Components.h"

@@ -6,7 +6,7 @@
 #include "render/Pages.h"
 #include "store/files/DocumentFiles.h"
 #include "store/files/WorkingCopy.h"
-#include "store/StudentTables.h"
+#include "store/tables/StudentTables.h"
 
 #include <QAction>
 #include <QCheckBox>

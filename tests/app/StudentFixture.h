@@ -5,7 +5,7 @@
 
 #include "app/DaneUczniaUnit.h"
 #include "render/Drukowanie.h"
-#include "store/SqlText.h"
+#include "store/tables/SqlText.h"
 #include "toolkit/Components.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "app/WaitUnit.h"
 #include "forms/DocumentForms.h"
 #include "forms/FormUnits.h"
-#include "store/StudentTables.h"
+#include "store/tables/StudentTables.h"
 
 #include <QCursor>
 #include <QPlainTextEdit>

@@ -6,7 +6,7 @@
 
 #include "forms/DocumentForms.h"
 #include "forms/FormUnits.h"
-#include "store/Calibration.h"
+#include "store/tables/Calibration.h"
 #include "store/Folders.h"
 #include "support/PdfWords.h"
 

@@ -3,7 +3,7 @@
 #include "MainWindowFixture.h"
 #include "forms/DocumentForms.h"
 #include "render/PrintJob.h"
-#include "store/Calibration.h"
+#include "store/tables/Calibration.h"
 #include "store/Folders.h"
 #include "support/FormReference.h"
 #include "support/PdfWords.h"

@@ -1,6 +1,6 @@
 // Which files count as a calibration file, and the import that refuses
 // the others.
-#include "store/Calibration.h"
+#include "store/tables/Calibration.h"
 #include "store/files/DocumentFiles.h"
 
 #include "StoreTestSupport.h"

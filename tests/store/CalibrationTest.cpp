@@ -1,4 +1,4 @@
-#include "store/Calibration.h"
+#include "store/tables/Calibration.h"
 
 #include "StoreTestSupport.h"
 #include "support/CalibRecords.h"

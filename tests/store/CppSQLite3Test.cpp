@@ -1,4 +1,4 @@
-#include "store/CppSQLite3.h"
+#include "store/tables/CppSQLite3.h"
 
 #include "support/TempFolders.h"
 

@@ -7,7 +7,7 @@
 #include "store/files/WorkingCopy.h"
 #include "store/files/OpenedFile.h"
 #include "store/files/Temporaries.h"
-#include "store/StudentTables.h"
+#include "store/tables/StudentTables.h"
 #include "support/Beside.h"
 #include "support/OtherUsers.h"
 #include "support/StoppedSave.h"

@@ -1,6 +1,6 @@
 #include "store/Folders.h"
 
-#include "store/Calibration.h"
+#include "store/tables/Calibration.h"
 
 #include "platform/Cp1250.h"
 #include "support/TempFolders.h"

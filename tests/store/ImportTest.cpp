@@ -1,8 +1,8 @@
-#include "store/Import.h"
+#include "store/tables/Import.h"
 
 #include "StoreTestSupport.h"
-#include "store/SqlText.h"
-#include "store/StudentTables.h"
+#include "store/tables/SqlText.h"
+#include "store/tables/StudentTables.h"
 #include "support/TvkText.h"
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "store/DataStore.h"
+#include "store/tables/DataStore.h"
 
 #include "platform/Cp1250.h"
 #include "platform/Platform.h"

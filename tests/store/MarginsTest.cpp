@@ -1,4 +1,4 @@
-#include "store/Margins.h"
+#include "store/tables/Margins.h"
 
 #include "StoreTestSupport.h"
 

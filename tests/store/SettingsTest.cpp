@@ -1,4 +1,4 @@
-#include "store/Settings.h"
+#include "store/tables/Settings.h"
 
 #include "platform/Cp1250.h"
 #include "store/Folders.h"

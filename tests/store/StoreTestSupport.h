@@ -2,7 +2,7 @@
 // What the data-store tests share: a data folder of their own, the data
 // store, and a look at the error log.
 #include "platform/Cp1250.h"
-#include "store/DataStore.h"
+#include "store/tables/DataStore.h"
 #include "store/Folders.h"
 #include "support/TempFolders.h"
 

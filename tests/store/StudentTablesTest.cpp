@@ -1,7 +1,7 @@
-#include "store/StudentTables.h"
+#include "store/tables/StudentTables.h"
 
 #include "StoreTestSupport.h"
-#include "store/CppSQLite3.h"
+#include "store/tables/CppSQLite3.h"
 
 #include <filesystem>
 #include <fstream>

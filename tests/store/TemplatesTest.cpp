@@ -1,4 +1,4 @@
-#include "store/Templates.h"
+#include "store/tables/Templates.h"
 
 #include "StoreTestSupport.h"
 #include "platform/NativeFiles.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A calibration row for tests, its edges given as the record keeps them:
 // left, right, top, bottom.
-#include "store/Records.h"
+#include "store/tables/Records.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 // The margin sets: named print rectangles in the table `margin` of a
 // settings file "ustawienia.sqset".
-#include "store/DataStore.h"
-#include "store/Records.h"
+#include "store/tables/DataStore.h"
+#include "store/tables/Records.h"
 #include "platform/SystemPath.h"
 
 #include <string>

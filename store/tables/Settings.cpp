@@ -1,8 +1,8 @@
 #include "Settings.h"
 
 #include "store/Folders.h"
-#include "store/Operation.h"
-#include "store/SqlText.h"
+#include "store/tables/Operation.h"
+#include "store/tables/SqlText.h"
 #include "platform/Cp1250.h"
 
 namespace {

@@ -15,11 +15,11 @@
 // file written beside the target; only when every student went in does that
 // file replace the target. A failure leaves the target as it was and says
 // which student, which line and why.
-#include "store/CppSQLite3.h"
-#include "store/DataRows.h"
-#include "store/DataStore.h"
+#include "store/tables/CppSQLite3.h"
+#include "store/tables/DataRows.h"
+#include "store/tables/DataStore.h"
 #include "store/files/DocumentFiles.h"
-#include "store/Records.h"
+#include "store/tables/Records.h"
 #include "platform/SystemPath.h"
 
 #include <cstddef>

@@ -1,9 +1,9 @@
 #include "Templates.h"
 
-#include "store/DataRows.h"
+#include "store/tables/DataRows.h"
 #include "store/Folders.h"
-#include "store/Operation.h"
-#include "store/SqlText.h"
+#include "store/tables/Operation.h"
+#include "store/tables/SqlText.h"
 #include "platform/Cp1250.h"
 #include "platform/Platform.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The settings file "ustawienia.sqset" of the data folder: named settings
 // and the place names offered by the student-data dialog.
-#include "store/DataStore.h"
+#include "store/tables/DataStore.h"
 
 #include <string>
 #include <vector>

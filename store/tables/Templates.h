@@ -1,8 +1,8 @@
 #pragma once
 // The school template "szablony.sqset" of the data folder: one table of
 // rows tagged "DANE SZKOLY", replaced whole on every write.
-#include "store/DataStore.h"
-#include "store/Records.h"
+#include "store/tables/DataStore.h"
+#include "store/tables/Records.h"
 #include "platform/SystemPath.h"
 
 #include <string>

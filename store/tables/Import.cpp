@@ -1,8 +1,8 @@
 #include "Import.h"
 
-#include "store/Operation.h"
-#include "store/SqlText.h"
-#include "store/StudentTables.h"
+#include "store/tables/Operation.h"
+#include "store/tables/SqlText.h"
+#include "store/tables/StudentTables.h"
 #include "store/files/Temporaries.h"
 #include "store/files/WorkingCopy.h"
 #include "platform/Cp1250.h"

@@ -1,7 +1,7 @@
 #include "Margins.h"
 
-#include "store/Operation.h"
-#include "store/SqlText.h"
+#include "store/tables/Operation.h"
+#include "store/tables/SqlText.h"
 #include "platform/Cp1250.h"
 
 namespace {

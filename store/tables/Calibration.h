@@ -2,8 +2,8 @@
 // The calibration file "tvk_kalibracja.sqset": one table per layout, one row
 // per object with its rectangle, font, alignment and style. The program
 // only reads rows and updates their values.
-#include "store/DataStore.h"
-#include "store/Records.h"
+#include "store/tables/DataStore.h"
+#include "store/tables/Records.h"
 #include "platform/SystemPath.h"
 
 #include <string>

@@ -3,8 +3,8 @@
 // connection for this call only, run the statements, close; a failure of
 // the access layer becomes "<prefix><code name>" in ErrorStream plus a log
 // entry, and a false result.
-#include "store/CppSQLite3.h"
-#include "store/DataStore.h"
+#include "store/tables/CppSQLite3.h"
+#include "store/tables/DataStore.h"
 #include "store/files/DocumentFiles.h"
 #include "platform/Platform.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // The one data-store object, the error convention of the data-store
 // operations, and the error log "logs.sqdb".
-#include "store/CppSQLite3.h"
-#include "store/Records.h"
+#include "store/tables/CppSQLite3.h"
+#include "store/tables/Records.h"
 #include "store/files/WorkingCopy.h"
 
 #include <cstdint>

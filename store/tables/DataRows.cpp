@@ -1,6 +1,6 @@
 #include "DataRows.h"
 
-#include "store/SqlText.h"
+#include "store/tables/SqlText.h"
 
 std::string strFunDataTableCreate(std::string_view table) {
   return "create table " + sqlTable(table) + "( id TEXT, comp_name TEXT, value TEXT )";

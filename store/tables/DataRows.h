@@ -1,8 +1,8 @@
 #pragma once
 // What the student tables and the school template share: tables of three
 // texts (id, comp_name, value) written row by row from TDataRecord lists.
-#include "store/CppSQLite3.h"
-#include "store/Records.h"
+#include "store/tables/CppSQLite3.h"
+#include "store/tables/Records.h"
 
 #include <cstddef>
 #include <functional>

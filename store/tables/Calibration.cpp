@@ -1,13 +1,13 @@
 #include "Calibration.h"
 
-#include "store/CppSQLite3.h"
+#include "store/tables/CppSQLite3.h"
 #include "store/files/DocumentFileParts.h"
 #include "store/files/DocumentFiles.h"
 #include "store/files/NewFile.h"
 
 #include "store/Folders.h"
-#include "store/Operation.h"
-#include "store/SqlText.h"
+#include "store/tables/Operation.h"
+#include "store/tables/SqlText.h"
 #include "store/files/Temporaries.h"
 #include "platform/Cp1250.h"
 #include "platform/NativeFiles.h"

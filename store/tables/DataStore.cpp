@@ -1,10 +1,10 @@
 #include "DataStore.h"
 
-#include "store/CppSQLite3.h"
+#include "store/tables/CppSQLite3.h"
 #include "store/files/DocumentFileParts.h"
-#include "store/Operation.h"
+#include "store/tables/Operation.h"
 #include "store/Folders.h"
-#include "store/SqlText.h"
+#include "store/tables/SqlText.h"
 #include "platform/Cp1250.h"
 #include "platform/Platform.h"
 

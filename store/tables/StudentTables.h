@@ -4,10 +4,10 @@
 // "create table `<name>`( id TEXT, comp_name TEXT, value TEXT )".
 // Rows come back in the order in which they were stored. The document file
 // is named as the system names it; tables, tags and values are text.
-#include "store/CppSQLite3.h"
-#include "store/DataRows.h"
-#include "store/DataStore.h"
-#include "store/Records.h"
+#include "store/tables/CppSQLite3.h"
+#include "store/tables/DataRows.h"
+#include "store/tables/DataStore.h"
+#include "store/tables/Records.h"
 #include "platform/SystemPath.h"
 
 #include <cstddef>
