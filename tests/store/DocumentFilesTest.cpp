@@ -970,7 +970,10 @@ TEST_F(DocumentFilesTest, AfterAPutBackTheOpenFileIsStillTheOneTheUserOpened) {
     const std::string name = throughLink ? link : shared.doc;
     const auto opens = [&] {
       if (!asOrdinaryUser()) return 3;
-      if (throughLink && (fs::remove(link), ::symlink(shared.doc.c_str(), link.c_str()) != 0)) return 2;
+      if (throughLink) {
+        fs::remove(link);
+        if (::symlink(shared.doc.c_str(), link.c_str()) != 0) return 2;
+      }
       TFileFailure why;
       TOpenedFile read;
       return bFunLoadDocument(TSystemPath(name), TSystemPath(wc), why, &read) &&
