@@ -2109,6 +2109,26 @@ int saveCode(bool saved, const TFileFailure& why) {
   return why.moreOpenThanSource ? 9 : 1;
 }
 
+// Opens `doc` into the working copy `wc` and records it, as "Otwórz" does:
+// 0 when both went well, else 1.
+int openAndRecord(const std::string& doc, const std::string& wc) {
+  TFileFailure why;
+  TOpenedFile read;
+  return bFunLoadDocument(TSystemPath(doc), TSystemPath(wc), why, &read) && bFunRecordOpenedFile(TSystemPath(wc), read)
+             ? 0
+             : 1;
+}
+
+// "Zapisz" of the working copy `wc` into `doc`, expecting the file the
+// record names ("Tak" to "zmienił się": `replaceChanged`): saveCode's
+// answer, 4 without a record.
+int saveAsRecorded(const std::string& wc, const std::string& doc, bool replaceChanged) {
+  TFileFailure why;
+  TOpenedFile opened;
+  if (!bFunOpenedFileOf(TSystemPath(wc), opened)) return 4;
+  return saveCode(bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), why, &opened, nullptr, replaceChanged), why);
+}
+
 // A colleague's command that puts a file (`what`) in place of `name` in one
 // step, as a rename over it.
 std::vector<std::string> putInPlaceOf(const std::string& how, const std::string& what, const std::string& name) {
@@ -2379,17 +2399,18 @@ TEST_F(DocumentFilesTest, AFolderReplacedSinceTheOpenIsNeverWrittenInto) {
   const std::string privateFolder = dirs.root() + "/prywatny właściciela", name = "klasa 2b żółć.sqtvk";
   const struct {
     const char* what;
-    std::string replaced;  // the folder the colleague replaces
+    std::string replaced;         // the folder the colleague replaces
     std::string privateDocument;  // where the name then leads
-    bool copyOfIt;  // the private class file is a copy of the one opened
+    bool copyOfIt;                // the private class file is a copy of the one opened
   } levels[] = {{"the class folder", klass, privateFolder + "/" + name, false},
                 {"the folder above it", year, privateFolder + "/klasa 2b/" + name, false},
                 {"the class folder, over a private copy", klass, privateFolder + "/" + name, true},
                 {"the folder above it, over a private copy", year, privateFolder + "/klasa 2b/" + name, true}};
   for (const mode_t sharedMode : {mode_t {0777}, mode_t {01777}, mode_t {02775}}) {
     for (const auto& level : levels) {
-      SCOPED_TRACE(std::string(level.what) +
-                   (sharedMode == 0777 ? " in 0777" : sharedMode == 01777 ? " in 1777" : " in 2775"));
+      SCOPED_TRACE(std::string(level.what) + (sharedMode == 0777    ? " in 0777"
+                                              : sharedMode == 01777 ? " in 1777"
+                                                                    : " in 2775"));
       fs::remove_all(shared);
       fs::remove_all(privateFolder);
       fs::create_directories(klass);
@@ -2407,36 +2428,18 @@ TEST_F(DocumentFilesTest, AFolderReplacedSinceTheOpenIsNeverWrittenInto) {
       else
         makeDocument(level.privateDocument, {"9"});
       const Rows privateTables = tablesOf(level.privateDocument);
-      for (const std::string& own : {doc, privateFolder, level.privateDocument,
-                                     fs::path(level.privateDocument).parent_path().string()})
+      for (const std::string& own :
+           {doc, privateFolder, level.privateDocument, fs::path(level.privateDocument).parent_path().string()})
         ASSERT_EQ(::chown(own.c_str(), 65534, 65534), 0);
       ::chmod(privateFolder.c_str(), 0700);
       ::chmod(level.privateDocument.c_str(), 0600);
       const std::string privateBefore = bytesOf(level.privateDocument);
-      ASSERT_EQ(exitCode(inChild([&] {
-                  if (!asOwnerIn()) return 3;
-                  TFileFailure why;
-                  TOpenedFile read;
-                  return bFunLoadDocument(TSystemPath(doc), TSystemPath(wc), why, &read) &&
-                                 bFunRecordOpenedFile(TSystemPath(wc), read)
-                             ? 0
-                             : 1;
-                })),
-                0);
+      ASSERT_EQ(exitCode(inChild([&] { return asOwnerIn() ? openAndRecord(doc, wc) : 3; })), 0);
       const std::string replaceByLink = "mv \"$0\" \"$0.stary\" && ln -s \"$1\" \"$0\"";
       ASSERT_TRUE(runAs("daemon", {"sh", "-c", replaceByLink, level.replaced, privateFolder}));
       for (const bool replaceChanged : {false, true}) {
         SCOPED_TRACE(replaceChanged ? "\"Tak\"" : "\"Zapisz\"");
-        EXPECT_EQ(exitCode(inChild([&] {
-                    if (!asOwnerIn()) return 3;
-                    TFileFailure why;
-                    TOpenedFile opened;
-                    if (!bFunOpenedFileOf(TSystemPath(wc), opened)) return 4;
-                    return saveCode(
-                        bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), why, &opened, nullptr, replaceChanged),
-                        why);
-                  })),
-                  10);
+        EXPECT_EQ(exitCode(inChild([&] { return asOwnerIn() ? saveAsRecorded(wc, doc, replaceChanged) : 3; })), 10);
         EXPECT_TRUE(bytesOf(level.privateDocument) == privateBefore) << "the private class file changed";
         EXPECT_EQ(tablesOf(level.privateDocument), privateTables);
       }
@@ -2463,27 +2466,11 @@ TEST_F(DocumentFilesTest, ANameThatNowLeadsToAnotherFileIsNeverWrittenThroughByZ
   for (const auto& c : cases) {
     SCOPED_TRACE(c.who);
     const std::string doc = ownersSharedClass(0777);
-    ASSERT_EQ(exitCode(inChild([&] {
-                if (!asOwnerIn()) return 3;
-                TFileFailure why;
-                TOpenedFile read;
-                return bFunLoadDocument(TSystemPath(doc), TSystemPath(wc), why, &read) &&
-                               bFunRecordOpenedFile(TSystemPath(wc), read)
-                           ? 0
-                           : 1;
-              })),
-              0);
+    ASSERT_EQ(exitCode(inChild([&] { return asOwnerIn() ? openAndRecord(doc, wc) : 3; })), 0);
     ASSERT_TRUE(runAs(c.who, putInPlaceOf("ln -s", other, doc)));
     for (const bool replaceChanged : {false, true}) {
       SCOPED_TRACE(replaceChanged ? "\"Tak\"" : "\"Zapisz\"");
-      EXPECT_EQ(exitCode(inChild([&] {
-                  if (!asOwnerIn()) return 3;
-                  TFileFailure why;
-                  TOpenedFile opened;
-                  if (!bFunOpenedFileOf(TSystemPath(wc), opened)) return 4;
-                  return saveCode(
-                      bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), why, &opened, nullptr, replaceChanged), why);
-                })),
+      EXPECT_EQ(exitCode(inChild([&] { return asOwnerIn() ? saveAsRecorded(wc, doc, replaceChanged) : 3; })),
                 c.refused);
       EXPECT_TRUE(bytesOf(other) == otherBefore);
     }
