@@ -187,7 +187,8 @@ TEST(DialogsTest, EscapeAndClosingARealBoxGiveTheAnswerThatChangesNothing) {
       {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }},
       {"close button", [](QMessageBox* box) { box->close(); }}};
   for (const Case& c : cases) {
-    for (const auto& [way, leave] : ways) {
+    for (const auto& [way, leaveBy] : ways) {
+      const std::function<void(QMessageBox*)>& leave = leaveBy;
       onModal<QMessageBox>([&leave](QMessageBox* box) {
         leave(box);
         // A box the key did not close fails the case, never hangs it.
