@@ -7,6 +7,8 @@
 #include "toolkit/DesktopOpen.h"
 #include "toolkit/Dialogs.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -126,8 +128,28 @@ void TFAktualizacja::vFunStopWorker(int worker) {
   }
 }
 
+namespace {
+// The event that wakes the window to run what its workers handed over.
+const QEvent::Type kPostedWork = static_cast<QEvent::Type>(QEvent::registerEventType());
+}  // namespace
+
 void TFAktualizacja::vFunPostToWindow(std::function<void()> work) {
-  QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+  {
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(work));
+  }
+  QCoreApplication::postEvent(this, new QEvent(kPostedWork));
+}
+
+// The event itself, made on a worker, is not looked at: it only wakes the
+// window, and what it wakes it for comes under the window's own lock.
+void TFAktualizacja::customEvent(QEvent*) {
+  std::vector<std::function<void()>> work;
+  {
+    std::lock_guard lock(postedMutex_);
+    work.swap(posted_);
+  }
+  for (const auto& each : work) each();
 }
 
 void TFAktualizacja::vFunCzekajNaWatki() {

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -78,6 +79,8 @@ class TFAktualizacja : public TDialogForm {
  protected:
   void FormShow() override;
   void FormClose(TCloseAction& Action) override;
+  // Runs what the workers handed to the GUI thread.
+  void customEvent(QEvent* event) override;
 
  private:
   // Downloads the installer from `url` to `target` (Windows-1250), on its worker.
@@ -101,6 +104,11 @@ class TFAktualizacja : public TDialogForm {
   std::mutex workersMutex_;
   std::list<TWorker> workers_;
   int lastWorker_ = 0;
+  // What the workers handed to the GUI thread and it has not run yet. It
+  // passes under this window's own lock, so the GUI thread sees all a
+  // worker wrote before handing it over.
+  std::mutex postedMutex_;
+  std::vector<std::function<void()>> posted_;
 };
 
 extern TFAktualizacja* FAktualizacja;
