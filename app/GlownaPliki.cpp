@@ -57,7 +57,7 @@ bool saveInto(TDataStore& DataStore, const std::string& fun, const TSystemPath& 
   TOpenedFile saved;
   // A working copy that is not this session's is refused before the file is
   // looked at: it is never written into one, whatever the file.
-  if (!bFunSessionsWorkingCopyAt(workingCopy(DataStore).bytes(), why)) return false;
+  if (!bFunSessionsWorkingCopyAt(workingCopy(DataStore), why)) return false;
   if (!bFunSaveDocument(workingCopy(DataStore), file, why, expected, &saved, replaceChanged)) {
     // Someone else's file is named with its owner and what would let the
     // user save.
@@ -369,7 +369,7 @@ void TFGlowna::vFunPrzywrocDaneSesji() {
   iFunRemoveLeftTemporaries(dataFolder);
   iFunRemoveUnfinishedRecords(dataFolder);
   if (!platform::native::exists(tmp.bytes())) {
-    vFunLetGoWorkingCopy(tmp.bytes());  // none yet: the session makes its own
+    vFunLetGoWorkingCopy(tmp);  // none yet: the session makes its own
     return;
   }
   // Only a readable working copy with students in it is worth offering,
@@ -383,7 +383,7 @@ void TFGlowna::vFunPrzywrocDaneSesji() {
     // The data come back with the file they belong to; "Zapisz" writes
     // there only while it is still the file they were read from or saved to.
     TOpenedFile belongs;
-    bFunTakeBackWorkingCopy(tmp.bytes());
+    bFunTakeBackWorkingCopy(tmp);
     StatusBar->setSimplePath(bFunOpenedFileOf(tmp, belongs) ? TSystemPath(belongs.path) : TSystemPath());
     bDataModified = true;
     bFunWczytajListeUczniow();

@@ -179,7 +179,7 @@ TResolvedName::~TResolvedName() {
   if (folder_ >= 0) ::close(folder_);
 }
 
-std::string TResolvedName::at() const { return "/proc/self/fd/" + std::to_string(folder_) + "/" + leaf_; }
+TSystemPath TResolvedName::at() const { return TSystemPath("/proc/self/fd/" + std::to_string(folder_) + "/" + leaf_); }
 
 std::string TResolvedName::folderPlace() const {
   if (folder_ < 0) return {};

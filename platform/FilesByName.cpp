@@ -379,7 +379,7 @@ bool resetAttributes(const std::string& path) {
   const int fd =
       ::openat(name.folder(), name.leaf().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return fail(errno);
-  const bool reset = resetAttributesOf(fd, name.at());
+  const bool reset = resetAttributesOf(fd, name.at().bytes());
   const int error = errno;
   ::close(fd);
   return reset ? true : fail(error);

@@ -3,6 +3,8 @@
 // the file dialog or the command line gave (UTF-8), never passed through
 // the program's code page, so any name opens and saves as exactly itself.
 // Failures leave the system's error code in platform::lastError().
+#include "platform/SystemPath.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -77,7 +79,7 @@ class TResolvedName {
   std::string path() const { return folderPath_ == "/" ? "/" + leaf_ : folderPath_ + "/" + leaf_; }
   // The name reached through the folder's descriptor, for calls that take
   // a path ("/proc/self/fd/<descriptor>/<last part>").
-  std::string at() const;
+  TSystemPath at() const;
   // Where the folder lies, as the system names it through its descriptor:
   // no link in it, whatever name led there (empty when unknown).
   std::string folderPlace() const;

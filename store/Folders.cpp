@@ -191,7 +191,7 @@ bool bFunDeleteTmpFile(TDataStore* DataStore) {
   vFunForgetOpenedFile(path);
   // Nor does this session hold one there any more: what comes later under
   // the name is not its own until it makes it.
-  vFunLetGoWorkingCopy(path.bytes());
+  vFunLetGoWorkingCopy(path);
   if (bFunDeleteDatabaseFiles(path, why)) return true;
   vFunReportError(DataStore,
                   cp1250("Błąd podczas próby kasowania pliku\n") + path.text() + cp1250("\nKod błędu: ") +

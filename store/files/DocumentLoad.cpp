@@ -118,7 +118,7 @@ bool sameState(const struct stat& a, const struct stat& b) {
 // apply there. `read` is the document as its bytes were read, for "Zapisz"
 // to check later (its checksum is the copy's to take); no identity when it
 // changed while it was read.
-bool copyAside(const std::string& target, const TSystemPath& next, const TSystemPath& aside, bool& asIs,
+bool copyAside(const TSystemPath& target, const TSystemPath& next, const TSystemPath& aside, bool& asIs,
                TOpenedFile& read, TFileFailure& why) {
   TDocumentHold held;
   if (!held.takeShared(target, kDocumentBusyWaitMs, why)) return false;
@@ -158,7 +158,7 @@ bool copyAside(const std::string& target, const TSystemPath& next, const TSystem
     struct stat companion {};
     if (each >= 0 && ::fstat(each, &companion) == 0) needed += companion.st_size;
   }
-  const long long free = native::freeBytes(dataFolderOf(next));
+  const long long free = native::freeBytes(dataFolderOf(next).bytes());
   if (free >= 0 && needed > free) return fromErrno(why, ENOSPC);
   if (!copyInto(held.fd(), asIs ? next : aside, why)) return false;
   if (::fstat(held.fd(), &after) != 0) return fromSystem(why);
@@ -266,8 +266,7 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
   const TSystemPath next = workingCopy.beside(".wczytywany"), original = workingCopy.beside(".dokument");
   removeQuietly(next);
   removeQuietly(original);
-  const TTemporaryRecord record(dataFolderOf(workingCopy), next.bytes()),
-      originalRecord(dataFolderOf(workingCopy), original.bytes());
+  const TTemporaryRecord record(dataFolderOf(workingCopy), next), originalRecord(dataFolderOf(workingCopy), original);
   // The document is never opened through SQLite, which would write into it
   // (roll a journal back, checkpoint a WAL): its bytes, as they stand on the
   // disk, and the companions of its own owner go into a private copy beside
@@ -307,7 +306,7 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
     summedUp(original, opened);
     CppSQLite3DB source, copy;
     try {
-      openDocument(source, original.bytes(), SQLITE_OPEN_READWRITE);
+      openDocument(source, original, SQLITE_OPEN_READWRITE);
       native::makePrivateFile(next.bytes());  // the working copy is the user's alone
       copy.openSystemPath(next.bytes(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
       copy.runStatement("pragma journal_mode=OFF");
@@ -350,7 +349,7 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
     removeQuietly(next);
     return false;
   }
-  vFunHoldWorkingCopy(workingCopy.bytes(), made.fd);
+  vFunHoldWorkingCopy(workingCopy, made.fd);
   removeUnheldLeftover(name.at());
   if (read) {
     // Changed while it was read: no identity, so "Zapisz" asks first.

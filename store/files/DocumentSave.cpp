@@ -75,7 +75,7 @@ bool writableForItsOwner(const native::TResolvedName& name, const struct stat& s
     (expected ? why.changedSinceOpened : why.otherFileFound) = true;
     return false;
   }
-  return native::resetAttributesOf(file.fd, name.at()) || fromSystem(why);
+  return native::resetAttributesOf(file.fd, name.at().bytes()) || fromSystem(why);
 }
 
 bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingCopy, const TSystemPath& document,
@@ -135,7 +135,7 @@ bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingC
   }
   // The document as its folder's descriptor reaches it, for the calls that
   // take a path; nothing below names it otherwise.
-  const std::string target = name.at();
+  const TSystemPath target = name.at();
   struct stat st {};
   const bool there = ::fstatat(name.folder(), name.leaf().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   if (there && S_ISDIR(st.st_mode)) return fromErrno(why, EISDIR);
@@ -153,13 +153,14 @@ bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingC
   // A document with more than one name (a hard link) is written where it
   // is too, so every name keeps the content.
   const bool linked = there && st.st_nlink > 1;
-  const bool beside = !linked && native::folderTakesNewFiles(target) &&
-                      (!there || native::ownershipCopyable(target) || native::folderTraits(target).noOwners);
+  const bool beside = !linked && native::folderTakesNewFiles(target.bytes()) &&
+                      (!there || native::ownershipCopyable(target.bytes()) ||
+                       native::folderTraits(target.bytes()).noOwners);
   if (there && !beside && !writableForItsOwner(name, st, replaceChanged ? nullptr : expected, why)) return false;
-  if (!beside && !(there && native::fileWritable(target))) {
+  if (!beside && !(there && native::fileWritable(target.bytes()))) {
     // Why not, as the system says it: no permission, a read-only disk, a
     // folder that is gone (a file that is not there: its folder's answer).
-    if (there || !native::folderTakesNewFiles(target)) return fromSystem(why);
+    if (there || !native::folderTakesNewFiles(target.bytes())) return fromSystem(why);
     return fromErrno(why, EACCES);
   }
   if (!beside) {
@@ -172,7 +173,8 @@ bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingC
       why.moreOpenThanSource = true;
       return false;
     }
-    if (!saveInPlace(workingCopy, target, name.path(), why, replaceChanged ? nullptr : expected, written, document))
+    if (!saveInPlace(workingCopy, target, TSystemPath(name.path()), why, replaceChanged ? nullptr : expected, written,
+                     document))
       return false;
     if (written) {
       written->leadsTo = leadsTo;
@@ -209,7 +211,7 @@ bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingC
   // of the document. Killed before the rename, the save leaves it in the
   // folder: the next start removes it by its record, the next open of the
   // document too.
-  TNewFile made(dataFolderOf(workingCopy), name.folder(), name.folderPath(),
+  TNewFile made(dataFolderOf(workingCopy), name.folder(), TSystemPath(name.folderPath()),
                 strFunSaveInProgressPath(TSystemPath(name.leaf())).bytes(),
                 modeOfNewDocument(workingCopy, there ? &held.file() : nullptr));
   if (!made.made()) return fromErrno(why, made.error());

@@ -310,7 +310,7 @@ TDocumentState stateOf(int doc, off_t docSize, int old, off_t oldSize, int made,
 // first byte of it changes. The document is held from before its old state
 // is read until the last byte of the new one (or of the old one, when the
 // save fails) is written and flushed.
-bool docfiles::saveInPlace(const TSystemPath& workingCopy, const std::string& target, const std::string& resolved,
+bool docfiles::saveInPlace(const TSystemPath& workingCopy, const TSystemPath& target, const TSystemPath& resolved,
                            TFileFailure& why, const TOpenedFile* expected, TOpenedFile* written,
                            const TSystemPath& document) {
   const TSystemPath keep = strFunOldStatePath(workingCopy), marker = strFunOldStateMarkerPath(workingCopy),
@@ -354,7 +354,7 @@ bool docfiles::saveInPlace(const TSystemPath& workingCopy, const std::string& ta
     return false;
   }
   TSaveRecord record;
-  record.document = resolved;
+  record.document = resolved.bytes();
   bool ready = true;
   {
     TFile oldState(keep, O_RDWR | O_CREAT | O_TRUNC), made(next, O_RDWR);
@@ -389,7 +389,7 @@ bool docfiles::saveInPlace(const TSystemPath& workingCopy, const std::string& ta
   // wrote (a stick may refuse a resize or put a write elsewhere, and say so
   // only by what it gives back).
   if (made.fd >= 0 && writeUnderMark(made.fd, held.fd(), size, sum, why, "writing") &&
-      readsBack(TSystemPath(target), held.fd(), size, sum, why)) {
+      readsBack(target, held.fd(), size, sum, why)) {
     saveStep("written");
     if (written) {
       if (!bFunFileNow(held.fd(), *written)) *written = TOpenedFile();
@@ -405,7 +405,7 @@ bool docfiles::saveInPlace(const TSystemPath& workingCopy, const std::string& ta
   // not keep it either, the user is told once where the old state is kept.
   TSystemPath keptCopy = keep;
   TFileFailure restoring;
-  if (putBack(workingCopy, TSystemPath(target), held.fd(), keptCopy, restoring) == kNotPutBack) {
+  if (putBack(workingCopy, target, held.fd(), keptCopy, restoring) == kNotPutBack) {
     why.notPutBack = true;
     why.keptCopy = keptCopy.bytes();
   }
@@ -449,7 +449,7 @@ int iFunRestoreInterruptedSave(const TSystemPath& workingCopy, TSystemPath& docu
 
   TDocumentHold held;
   TFileFailure opening;
-  if (!held.take(document.bytes(), kDocumentBusyWaitMs, opening)) {
+  if (!held.take(document, kDocumentBusyWaitMs, opening)) {
     if (opening.inUse) {
       why = opening;
       return -1;  // someone works with it now: tried again later

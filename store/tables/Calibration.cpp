@@ -193,7 +193,7 @@ bool exportTo(const std::string& dataFolder, const std::string& built, const std
     mode.owner = st.st_uid;
     mode.group = st.st_gid;
   }
-  TNewFile made(dataFolder, name.folder(), name.folderPath(), name.leaf() + ".nowy", mode);
+  TNewFile made(TSystemPath(dataFolder), name.folder(), TSystemPath(name.folderPath()), name.leaf() + ".nowy", mode);
   if (!made.made()) return docfiles::fromErrno(why, made.error());
   const docfiles::TFile in(TSystemPath(built), O_RDONLY);
   if (in.fd < 0) return docfiles::fromErrno(why, errno);
@@ -218,7 +218,7 @@ bool copyLayouts(TDataStore* DataStore, sqlite3* from, const std::string& target
   platform::native::removeFile(fresh);
   platform::native::removeFile(fresh + "-journal");
   // A kill before the rename leaves the fresh file: the next start removes it.
-  const TTemporaryRecord record(dataFolder, fresh);
+  const TTemporaryRecord record {TSystemPath(dataFolder), TSystemPath(fresh)};
   const int made = platform::native::createPrivateFile(fresh, O_WRONLY);
   int rc = from ? SQLITE_OK : SQLITE_CANTOPEN;
   if (made < 0 || ::close(made) != 0) rc = SQLITE_CANTOPEN;

@@ -1538,7 +1538,7 @@ TEST_F(DocumentFilesTest, WhatAKilledSaveBesideADocumentLeftGoesAtTheNextOpenOrS
   const std::vector<std::string> own = savesFilesIn(chosen.folder);
   ASSERT_EQ(own.size(), 1u);
   const int recording = inChild([&] {
-    TTemporaryRecord record(work, chosen.folder + "/" + own[0]);
+    TTemporaryRecord record {TSystemPath(work), TSystemPath(chosen.folder + "/" + own[0])};
     ::raise(SIGKILL);
     return 1;
   });
@@ -1704,7 +1704,7 @@ TEST_F(DocumentFilesTest, ATemporaryOfAProcessThatIsGoneIsRemovedAndNothingElse)
   // Each recorded by a process that then dies as a kill ends it.
   for (const std::string& temporary : {dead, foreign, linked}) {
     const int status = inChild([&] {
-      TTemporaryRecord record(work, temporary);
+      TTemporaryRecord record {TSystemPath(work), TSystemPath(temporary)};
       if (!record.recorded()) return 1;
       if (temporary != linked) std::ofstream(temporary) << "students' data";
       ::raise(SIGKILL);
@@ -1718,7 +1718,7 @@ TEST_F(DocumentFilesTest, ATemporaryOfAProcessThatIsGoneIsRemovedAndNothingElse)
   }
   // One whose process still works on it.
   Beside worker([&](Beside& self) {
-    TTemporaryRecord record(work, running);
+    TTemporaryRecord record {TSystemPath(work), TSystemPath(running)};
     std::ofstream(running) << "being written";
     if (!self.tell()) return 1;
     self.await();
@@ -1739,7 +1739,7 @@ TEST_F(DocumentFilesTest, ATemporaryOfAProcessThatIsGoneIsRemovedAndNothingElse)
   EXPECT_EQ(exitCode(worker.end()), 0);
   EXPECT_EQ(iFunRemoveLeftTemporaries(TSystemPath(work)), 1);
   EXPECT_FALSE(fs::exists(running));
-  EXPECT_FALSE(fs::exists(strFunTemporaryRecordsFolder(work)));  // every record gone
+  EXPECT_FALSE(fs::exists(strFunTemporaryRecordsFolder(TSystemPath(work)).bytes()));  // every record gone
   EXPECT_EQ(filesIn(work), (std::vector<std::string> {"data_tmp.tmp"}));
 }
 
@@ -2585,7 +2585,7 @@ TEST_F(DocumentFilesTest, ASaveWritesOnlyTheWorkingCopyTheSessionMade) {
     } else {
       const std::string fresh = docs + "/nowa.sqtvk";
       fs::remove(fresh);
-      vFunLetGoWorkingCopy(wc);  // as the start finds none
+      vFunLetGoWorkingCopy(TSystemPath(wc));  // as the start finds none
       ASSERT_TRUE(bFunSaveDocument(TSystemPath(wc), TSystemPath(fresh), why));
       EXPECT_EQ(tablesOf(fresh), Rows {});
     }
