@@ -69,7 +69,7 @@ bool removeOwnCompanions(const TSystemPath& document, TFileFailure& why) {
   for (const char* companion : kCompanions) {
     const TSystemPath path = document.beside(companion);
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && counts(doc, st) && !native::removeFile(path.bytes())) return fromSystem(why);
+    if (::lstat(path.c_str(), &st) == 0 && counts(doc, st) && !native::removeFile(path)) return fromSystem(why);
   }
   return true;
 }
@@ -171,7 +171,7 @@ bool refusedAsMarked(int fd, TFileFailure& why) {
 // folder's (TNewFile), written, flushed where it must be, renamed into
 // place. What a kill leaves aside goes at the next start.
 bool writeMarker(const TSystemPath& marker, const std::string& text, TFileFailure& why, bool durable) {
-  const native::TResolvedName name(marker.bytes());
+  const native::TResolvedName name(marker);
   if (name.error() != 0) return fromErrno(why, name.error());
   TNewFile next({}, name.folder(), TSystemPath(name.folderPath()), name.leaf() + ".nowy", TNewFileMode {});
   if (!next.made()) return fromErrno(why, next.error());
@@ -200,7 +200,7 @@ bool copyCommittedBytes(const TSystemPath& workingCopy, int out, TFileFailure& w
     CppSQLite3DB source;
     try {
       bFunMakeWorkingCopy(workingCopy);  // a new document's, empty; held from now on
-      source.openSystemPath(workingCopy.bytes(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+      source.openSystemPath(workingCopy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
       CppSQLite3Query mode = source.runQuery("pragma journal_mode");
       const bool wal = !mode.atEnd() && mode.textAt(0) == "wal";
       mode.release();
@@ -236,9 +236,9 @@ void vFunSetSaveStepHook(std::function<void(const std::string& step)> hook) {
 using namespace docfiles;
 
 bool bFunDeleteDatabaseFiles(const TSystemPath& path, TFileFailure& why) {
-  if (!native::removeFile(path.bytes())) return fromSystem(why);
+  if (!native::removeFile(path)) return fromSystem(why);
   for (const char* companion : kCompanions)
-    if (!native::removeFile(path.bytes() + companion)) return fromSystem(why);
+    if (!native::removeFile(path.beside(companion))) return fromSystem(why);
   return true;
 }
 

@@ -49,7 +49,7 @@ bool plainStudentTable(CppSQLite3DB& db, const std::string& table) {
 
 // Writes everything that can be read from `from` into a new private file.
 bool copyInto(int from, const TSystemPath& to, TFileFailure& why) {
-  const int out = native::createPrivateFile(to.bytes(), O_WRONLY);
+  const int out = native::createPrivateFile(to, O_WRONLY);
   if (out < 0) return fromSystem(why);
   bool copied = copyAllBytes(from, out, why);
   if (::close(out) != 0 && copied) copied = fromErrno(why, errno);
@@ -158,7 +158,7 @@ bool copyAside(const TSystemPath& target, const TSystemPath& next, const TSystem
     struct stat companion {};
     if (each >= 0 && ::fstat(each, &companion) == 0) needed += companion.st_size;
   }
-  const long long free = native::freeBytes(dataFolderOf(next).bytes());
+  const long long free = native::freeBytes(dataFolderOf(next));
   if (free >= 0 && needed > free) return fromErrno(why, ENOSPC);
   if (!copyInto(held.fd(), asIs ? next : aside, why)) return false;
   if (::fstat(held.fd(), &after) != 0) return fromSystem(why);
@@ -187,7 +187,7 @@ void summedUp(const TSystemPath& copy, TOpenedFile& read) {
 }  // namespace
 
 bool bFunCheckDocument(const TSystemPath& path, int& tables, TFileFailure& why, const TWhileChecked& whileChecked) {
-  if (const int e = native::readableFileError(path.bytes())) {
+  if (const int e = native::readableFileError(path)) {
     why = TFileFailure::ofPickedFile(e);
     why.notDocument = why.notRegular;
     return false;
@@ -195,7 +195,7 @@ bool bFunCheckDocument(const TSystemPath& path, int& tables, TFileFailure& why, 
   CppSQLite3DB db;
   try {
     // Read-write where it can be, so a hot journal of its own is rolled back.
-    db.openSystemPath(path.bytes(), native::fileWritable(path.bytes()) ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+    db.openSystemPath(path, native::fileWritable(path) ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
     // What the file holds is looked at first, before any row is read: a
     // generated column, an index or a check would run the file's own
     // expressions in every read below.
@@ -256,7 +256,7 @@ bool bFunCheckDocument(const TSystemPath& path, int& tables, TFileFailure& why, 
 
 bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCopy, TFileFailure& why,
                       TOpenedFile* read, const TWhileChecked& whileChecked) {
-  const native::TPickedFile picked(document.bytes());
+  const native::TPickedFile picked(document);
   if (picked.error() != 0) {
     // A named pipe or a device is no document; it is never read.
     why = TFileFailure::ofPickedFile(picked.error());
@@ -281,7 +281,7 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
   TOpenedFile opened;
   // Read where the name leads, resolved once as a save resolves it: a link
   // under its last part that is not the user's own is never followed.
-  const native::TResolvedName name(document.bytes());
+  const native::TResolvedName name(document);
   if (name.foreignLink()) {
     why.foreignLink = true;
     return false;
@@ -297,7 +297,7 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
   if (asIs) {
     flushed = runAside([&next, &opened] {
       summedUp(next, opened);
-      return native::syncFile(next.bytes()) ? 0 : platform::lastError();
+      return native::syncFile(next) ? 0 : platform::lastError();
     });
   } else {
     // SQLite applies the owner's journal or WAL to the copy aside (after
@@ -307,8 +307,8 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
     CppSQLite3DB source, copy;
     try {
       openDocument(source, original, SQLITE_OPEN_READWRITE);
-      native::makePrivateFile(next.bytes());  // the working copy is the user's alone
-      copy.openSystemPath(next.bytes(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+      native::makePrivateFile(next);  // the working copy is the user's alone
+      copy.openSystemPath(next, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
       copy.runStatement("pragma journal_mode=OFF");
       copy.copyDatabaseFrom(source);
       copy.closeFile();
@@ -318,7 +318,7 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
       removeQuietly(next);
       return false;
     }
-    flushed = runAside([&next] { return native::syncFile(next.bytes()) ? 0 : platform::lastError(); });
+    flushed = runAside([&next] { return native::syncFile(next) ? 0 : platform::lastError(); });
   }
   int tables = 0;
   const bool checked = bFunCheckDocument(next, tables, why, whileChecked);
@@ -337,14 +337,14 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
   // The old working copy's journal goes before the new copy takes its name,
   // so no journal of the old one is ever rolled back into the new one.
   for (const char* companion : kCompanions)
-    if (!native::removeFile(workingCopy.beside(companion).bytes())) {
+    if (!native::removeFile(workingCopy.beside(companion))) {
       removeQuietly(next);
       return fromSystem(why);
     }
   // The new working copy is the one this session made, whatever its name
   // comes to hold later.
   const TFile made(next, O_RDONLY);
-  if (!native::replaceFile(next.bytes(), workingCopy.bytes())) {
+  if (!native::replaceFile(next, workingCopy)) {
     fromSystem(why);
     removeQuietly(next);
     return false;

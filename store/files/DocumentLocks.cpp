@@ -22,7 +22,7 @@ namespace docfiles {
 
 void openDocument(CppSQLite3DB& db, const TSystemPath& path, int flags) {
   db.setBusyWait(kDocumentBusyWaitMs);
-  db.openSystemPath(path.bytes(), flags);
+  db.openSystemPath(path, flags);
 }
 
 TSystemPath TLockFile::nameFor(const TSystemPath& document) {
@@ -175,7 +175,7 @@ bool TDocumentHold::lock(const TSystemPath& path, int flags, short type, off_t s
       // as its only user's. A refusal anywhere else (a kernel short of lock
       // records, in a folder that granted locks) is waited out and then
       // told, never taken for leave to go on unheld.
-      if (refused && !asked && native::offersNoLocks(path.bytes())) {
+      if (refused && !asked && native::offersNoLocks(path)) {
         granted = false;
         break;
       }
@@ -184,7 +184,7 @@ bool TDocumentHold::lock(const TSystemPath& path, int flags, short type, off_t s
       if (std::chrono::steady_clock::now() >= until) return refused ? fromErrno(why, error) : busy(why);
       ::usleep(2000);
     }
-    if (granted) native::noteLockGranted(path.bytes());
+    if (granted) native::noteLockGranted(path);
     // A save there holds the document by its lock file instead (a reader
     // reads unheld).
     if (!granted && saving && !lockFile_ && !takeLockFile(path, waitMs, why)) return false;
@@ -221,7 +221,7 @@ void removeUnheldLeftover(const TSystemPath& target) {
   const TSystemPath stem = strFunSaveInProgressPath(target);
   iFunRemoveUnheldTemporaries(stem);
   // The one name an earlier version wrote: its save held the document.
-  if (!native::exists(stem.bytes())) return;
+  if (!native::exists(stem)) return;
   TDocumentHold held;
   TFileFailure ignored;
   if (held.take(target, 0, ignored)) bFunRemoveUnheldTemporary(stem);

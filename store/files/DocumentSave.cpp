@@ -75,7 +75,7 @@ bool writableForItsOwner(const native::TResolvedName& name, const struct stat& s
     (expected ? why.changedSinceOpened : why.otherFileFound) = true;
     return false;
   }
-  return native::resetAttributesOf(file.fd, name.at().bytes()) || fromSystem(why);
+  return native::resetAttributesOf(file.fd, name.at()) || fromSystem(why);
 }
 
 bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingCopy, const TSystemPath& document,
@@ -85,7 +85,7 @@ bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingC
 
 bool bFunSaveDocument(const TSystemPath& workingCopy, const TSystemPath& document, TFileFailure& why,
                       const TOpenedFile* expected, TOpenedFile* written, bool replaceChanged) {
-  const native::TResolvedName name(document.bytes());
+  const native::TResolvedName name(document);
   if (name.foreignLink()) {
     why.foreignLink = true;
     return false;
@@ -153,14 +153,13 @@ bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingC
   // A document with more than one name (a hard link) is written where it
   // is too, so every name keeps the content.
   const bool linked = there && st.st_nlink > 1;
-  const bool beside = !linked && native::folderTakesNewFiles(target.bytes()) &&
-                      (!there || native::ownershipCopyable(target.bytes()) ||
-                       native::folderTraits(target.bytes()).noOwners);
+  const bool beside = !linked && native::folderTakesNewFiles(target) &&
+                      (!there || native::ownershipCopyable(target) || native::folderTraits(target).noOwners);
   if (there && !beside && !writableForItsOwner(name, st, replaceChanged ? nullptr : expected, why)) return false;
-  if (!beside && !(there && native::fileWritable(target.bytes()))) {
+  if (!beside && !(there && native::fileWritable(target))) {
     // Why not, as the system says it: no permission, a read-only disk, a
     // folder that is gone (a file that is not there: its folder's answer).
-    if (there || !native::folderTakesNewFiles(target.bytes())) return fromSystem(why);
+    if (there || !native::folderTakesNewFiles(target)) return fromSystem(why);
     return fromErrno(why, EACCES);
   }
   if (!beside) {

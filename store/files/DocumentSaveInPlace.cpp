@@ -145,14 +145,13 @@ namespace {
 // Drops the marker first (durably), then the states it pointed at.
 bool forgetOldState(const TSystemPath& workingCopy) {
   const TSystemPath marker = strFunOldStateMarkerPath(workingCopy);
-  if (!native::removeFile(marker.bytes())) return false;
+  if (!native::removeFile(marker)) return false;
   const int fd = ::open(dataFolderOf(marker).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
   }
-  return native::removeFile(strFunNewStatePath(workingCopy).bytes()) &&
-         native::removeFile(strFunOldStatePath(workingCopy).bytes());
+  return native::removeFile(strFunNewStatePath(workingCopy)) && native::removeFile(strFunOldStatePath(workingCopy));
 }
 
 // The file counts as changed for every reader that keeps pages of it: the
@@ -205,8 +204,8 @@ int keepAside(const TSystemPath& workingCopy, const TSystemPath& document, TSyst
   for (int n = 1; n < 1000; ++n) {
     const TSystemPath candidate =
         folder / (name + " - stan sprzed przerwanego zapisu" + (n > 1 ? " (" + std::to_string(n) + ")" : "") + ".sqtvk");
-    if (native::exists(candidate.bytes())) continue;
-    if (!native::replaceFile(keptCopy.bytes(), candidate.bytes())) {
+    if (native::exists(candidate)) continue;
+    if (!native::replaceFile(keptCopy, candidate)) {
       fromSystem(why);
       return -1;
     }
@@ -322,7 +321,7 @@ bool docfiles::saveInPlace(const TSystemPath& workingCopy, const TSystemPath& ta
 
   removeQuietly(next);
   {
-    const int made = native::createPrivateFile(next.bytes(), O_WRONLY);
+    const int made = native::createPrivateFile(next, O_WRONLY);
     if (made < 0) return fromSystem(why);
     bool copied = copyCommittedBytes(workingCopy, made, why);
     if (::close(made) != 0 && copied) copied = fromErrno(why, errno);
@@ -376,8 +375,8 @@ bool docfiles::saveInPlace(const TSystemPath& workingCopy, const TSystemPath& ta
     record.newSize = newSize;
   }
   if (!ready || !writeMarker(marker, recordText(record), why)) {
-    native::removeFile(keep.bytes());
-    native::removeFile(next.bytes());
+    native::removeFile(keep);
+    native::removeFile(next);
     return false;
   }
   saveStep("kept");
@@ -424,10 +423,10 @@ int iFunRestoreInterruptedSave(const TSystemPath& workingCopy, TSystemPath& docu
                                TFileFailure& why) {
   const TSystemPath marker = strFunOldStateMarkerPath(workingCopy), next = strFunNewStatePath(workingCopy);
   keptCopy = strFunOldStatePath(workingCopy);
-  if (!native::exists(marker.bytes())) {
+  if (!native::exists(marker)) {
     // Kept states without their marker belong to a save that never began.
-    native::removeFile(keptCopy.bytes());
-    native::removeFile(next.bytes());
+    native::removeFile(keptCopy);
+    native::removeFile(next);
     return 0;
   }
   TSaveRecord record;
@@ -436,7 +435,7 @@ int iFunRestoreInterruptedSave(const TSystemPath& workingCopy, TSystemPath& docu
     record = recordFrom(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
   }
   document = TSystemPath(record.document);
-  if (!native::exists(keptCopy.bytes())) {
+  if (!native::exists(keptCopy)) {
     forgetOldState(workingCopy);
     return 0;
   }

@@ -73,7 +73,7 @@ bool bFunMakeWorkingCopy(const TSystemPath& path) {
   // One the session holds and that is gone (someone deleted it) is not
   // made again: a new one would be taken for all of its work.
   if (!tFunWorkingCopyIdentity(path).held) {
-    const int made = platform::native::createPrivateFile(path.bytes(), O_RDONLY);
+    const int made = platform::native::createPrivateFile(path, O_RDONLY);
     if (made >= 0) {
       vFunHoldWorkingCopy(path, made);
       ::close(made);

@@ -373,7 +373,7 @@ bool bFunReplaceDocumentFile(TDataStore* DataStore, const TSystemPath& source, c
 bool bFunImportDataFromFile(TDataStore* DataStore, const TSystemPath& target, const TSystemPath& source,
                             const TImportProgress& progress) {
   // Read as it is checked: a folder, a pipe or a device is never waited on.
-  const platform::native::TPickedFile picked(source.bytes());
+  const platform::native::TPickedFile picked(source);
   if (picked.error() == ENOENT) {
     vFunReportError(DataStore, cp1250("Plik źródłowy nie istnieje: \n") + source.text(), kFun);
     return false;

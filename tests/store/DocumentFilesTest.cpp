@@ -418,7 +418,7 @@ TEST_F(DocumentFilesTest, SomeoneElsesWritableFileInASharedFolderKeepsItsOwnerAn
     ::chmod(doc.c_str(), 0666);
     const int status = inChild([&] {
       if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) return 3;
-      if (!platform::native::resetAttributes(doc)) return 1;  // the open and the save warn on false
+      if (!platform::native::resetAttributes(TSystemPath(doc))) return 1;  // the open and the save warn on false
       TFileFailure why;
       return bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), why) ? 0 : 2;
     });
@@ -685,8 +685,10 @@ TEST_F(DocumentFilesTest, AFileOfHolesIsNoDocumentAndIsNeverCopied) {
   // The first page with the header's bytes from `at` set to `bytes`.
   auto changed = [&](std::size_t at, const std::string& bytes) { return std::string(firstPage).replace(at, bytes.size(), bytes); };
   const std::uintmax_t twoGb = std::uintmax_t {2} << 30;
-  const std::uintmax_t beyondTheDisk =
-      (static_cast<std::uintmax_t>(platform::native::freeBytes(work)) / 4096 + (std::uintmax_t {1} << 20)) * 4096;
+  const std::uintmax_t beyondTheDisk = (static_cast<std::uintmax_t>(platform::native::freeBytes(TSystemPath(work))) /
+                                            4096 +
+                                        (std::uintmax_t {1} << 20)) *
+                                       4096;
   const std::uint32_t freePages = static_cast<std::uint32_t>(beyondTheDisk / 4096 - 1);
   const std::string freeCount {static_cast<char>(freePages >> 24), static_cast<char>(freePages >> 16),
                                static_cast<char>(freePages >> 8), static_cast<char>(freePages)};
