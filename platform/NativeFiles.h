@@ -75,8 +75,8 @@ class TResolvedName {
   const std::string& leaf() const { return leaf_; }
   // The folder's name and the whole name as resolved, for messages and
   // records; no call of the program opens them again.
-  const std::string& folderPath() const { return folderPath_; }
-  std::string path() const { return folderPath_ == "/" ? "/" + leaf_ : folderPath_ + "/" + leaf_; }
+  TSystemPath folderPath() const { return TSystemPath(folderPath_); }
+  TSystemPath path() const { return TSystemPath(folderPath_ == "/" ? "/" + leaf_ : folderPath_ + "/" + leaf_); }
   // The name reached through the folder's descriptor, for calls that take
   // a path ("/proc/self/fd/<descriptor>/<last part>").
   TSystemPath at() const;

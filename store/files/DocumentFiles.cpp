@@ -173,7 +173,7 @@ bool refusedAsMarked(int fd, TFileFailure& why) {
 bool writeMarker(const TSystemPath& marker, const std::string& text, TFileFailure& why, bool durable) {
   const native::TResolvedName name(marker);
   if (name.error() != 0) return fromErrno(why, name.error());
-  TNewFile next({}, name.folder(), TSystemPath(name.folderPath()), name.leaf() + ".nowy", TNewFileMode {});
+  TNewFile next({}, name.folder(), name.folderPath(), name.leaf() + ".nowy", TNewFileMode {});
   if (!next.made()) return fromErrno(why, next.error());
   if (!native::writeAll(next.fd(), text.data(), text.size(), 0)) return fromErrno(why, errno);
   if (durable && ::fsync(next.fd()) != 0) return fromErrno(why, errno);

@@ -355,7 +355,7 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
     // Changed while it was read: no identity, so "Zapisz" asks first.
     *read = opened;
     read->path = document.bytes();
-    read->leadsTo = name.followedLink() ? name.path() : std::string();
+    read->leadsTo = name.followedLink() ? name.path().bytes() : std::string();
     read->folderDevice = name.folderDevice();
     read->folderInode = name.folderInode();
     read->folderPlace = name.folderPlace();

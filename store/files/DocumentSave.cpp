@@ -119,10 +119,10 @@ bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingC
   // last saved: a name that leads to another file now (a link put in its
   // place) fails with `leadsElsewhere` before anything is written, with or
   // without `replaceChanged`.
-  const std::string leadsTo = name.followedLink() ? name.path() : std::string();
+  const std::string leadsTo = name.followedLink() ? name.path().bytes() : std::string();
   if (expected && !expected->path.empty() && leadsTo != expected->leadsTo) {
     why.leadsElsewhere = true;
-    why.otherFile = name.path();
+    why.otherFile = name.path().bytes();
     return false;
   }
   // A folder that lies elsewhere than the one opened or last saved into is
@@ -172,8 +172,7 @@ bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingC
       why.moreOpenThanSource = true;
       return false;
     }
-    if (!saveInPlace(workingCopy, target, TSystemPath(name.path()), why, replaceChanged ? nullptr : expected, written,
-                     document))
+    if (!saveInPlace(workingCopy, target, name.path(), why, replaceChanged ? nullptr : expected, written, document))
       return false;
     if (written) {
       written->leadsTo = leadsTo;
@@ -210,7 +209,7 @@ bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingC
   // of the document. Killed before the rename, the save leaves it in the
   // folder: the next start removes it by its record, the next open of the
   // document too.
-  TNewFile made(dataFolderOf(workingCopy), name.folder(), TSystemPath(name.folderPath()),
+  TNewFile made(dataFolderOf(workingCopy), name.folder(), name.folderPath(),
                 strFunSaveInProgressPath(TSystemPath(name.leaf())).bytes(),
                 modeOfNewDocument(workingCopy, there ? &held.file() : nullptr));
   if (!made.made()) return fromErrno(why, made.error());

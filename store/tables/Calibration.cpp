@@ -193,7 +193,7 @@ bool exportTo(const TSystemPath& dataFolder, const TSystemPath& built, const TSy
     mode.owner = st.st_uid;
     mode.group = st.st_gid;
   }
-  TNewFile made(dataFolder, name.folder(), TSystemPath(name.folderPath()), name.leaf() + ".nowy", mode);
+  TNewFile made(dataFolder, name.folder(), name.folderPath(), name.leaf() + ".nowy", mode);
   if (!made.made()) return docfiles::fromErrno(why, made.error());
   const docfiles::TFile in(built, O_RDONLY);
   if (in.fd < 0) return docfiles::fromErrno(why, errno);
