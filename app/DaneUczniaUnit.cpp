@@ -255,7 +255,7 @@ void TFDaneUcznia::OKButtonClick() {
 
   const TSystemPath file = strFunGetTmpFilePath(ds);
   // A new document's first student makes its working copy, this session's.
-  bFunMakeWorkingCopy(file.bytes());
+  bFunMakeWorkingCopy(file);
   std::string table;
   if (!bFunTargetTable(table)) {
     MessageBox(cp1250("Błąd zapisu danych.\n\n") + ds->ErrorStream.str(), cp1250("Błąd"), MB_OK | MB_ICONSTOP);

@@ -57,11 +57,11 @@ bool saveInto(TDataStore& DataStore, const std::string& fun, const TSystemPath& 
   TOpenedFile saved;
   // A working copy that is not this session's is refused before the file is
   // looked at: it is never written into one, whatever the file.
-  if (!bFunSessionsWorkingCopyAt(workingCopy(DataStore).bytes(), why)) return false;
+  if (!bFunSessionsWorkingCopyAt(workingCopy(DataStore), why)) return false;
   if (!bFunSaveDocument(workingCopy(DataStore), file, why, expected, &saved, replaceChanged)) {
     // Someone else's file is named with its owner and what would let the
     // user save.
-    why.vFunNameOwnerOf(file.bytes());
+    why.vFunNameOwnerOf(file);
     return false;
   }
   bFunRecordOpenedFile(workingCopy(DataStore), saved);
@@ -99,7 +99,7 @@ TSystemPath freeNameBeside(const TSystemPath& file) {
   }
   for (;; ++number) {
     const TSystemPath candidate = file.folder() / (stem + " (" + std::to_string(number) + ")" + ending);
-    if (!platform::native::exists(candidate.bytes())) return candidate;
+    if (!platform::native::exists(candidate)) return candidate;
   }
 }
 
@@ -175,7 +175,7 @@ bool TFGlowna::bFunWczytajPlikSwiadectw(const TSystemPath& path) {
   replacing.vFunReplaced();
   // The working copy belongs to this file, as it was read.
   bFunRecordOpenedFile(tmp, read);
-  if (!platform::native::resetAttributes(path.bytes())) {
+  if (!platform::native::resetAttributes(path)) {
     report(DataStore, fun,
            cp1250("Uwaga\nJeśli plik posiada atrybut \"tylko do odczytu\" zapis danych nie będzie możliwy.") +
                "\nKod: " + code(),
@@ -257,7 +257,7 @@ bool TFGlowna::bFunZapiszNowyPlikSwiadectw(const TSystemPath& changed) {
   if (!SaveDialog->Execute()) return false;
   const TSystemPath file = SaveDialog->Path;
   const TSystemPath tmp = workingCopy(DataStore);
-  const bool exists = platform::native::exists(file.bytes());
+  const bool exists = platform::native::exists(file);
   // The file the working copy was read from or last saved to is written
   // only while it is still that file, unless the user chose to replace it
   // knowing it changed.
@@ -297,7 +297,7 @@ bool TFGlowna::bFunZapiszNowyPlikSwiadectw(const TSystemPath& changed) {
 }
 
 bool TFGlowna::bFunZastapicIstniejacy(const TSystemPath& file, const std::string& caption) {
-  return !platform::native::exists(file.bytes()) ||
+  return !platform::native::exists(file) ||
          MessageBox(cp1250("Wybrany plik już istnieje.\nCzy chcesz zastąpić istniejący plik ?"), caption,
                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }
@@ -368,8 +368,8 @@ void TFGlowna::vFunPrzywrocDaneSesji() {
   const TSystemPath dataFolder = tmp.folder();
   iFunRemoveLeftTemporaries(dataFolder);
   iFunRemoveUnfinishedRecords(dataFolder);
-  if (!platform::native::exists(tmp.bytes())) {
-    vFunLetGoWorkingCopy(tmp.bytes());  // none yet: the session makes its own
+  if (!platform::native::exists(tmp)) {
+    vFunLetGoWorkingCopy(tmp);  // none yet: the session makes its own
     return;
   }
   // Only a readable working copy with students in it is worth offering,
@@ -383,7 +383,7 @@ void TFGlowna::vFunPrzywrocDaneSesji() {
     // The data come back with the file they belong to; "Zapisz" writes
     // there only while it is still the file they were read from or saved to.
     TOpenedFile belongs;
-    bFunTakeBackWorkingCopy(tmp.bytes());
+    bFunTakeBackWorkingCopy(tmp);
     StatusBar->setSimplePath(bFunOpenedFileOf(tmp, belongs) ? TSystemPath(belongs.path) : TSystemPath());
     bDataModified = true;
     bFunWczytajListeUczniow();
@@ -395,7 +395,7 @@ void TFGlowna::vFunPrzywrocDaneSesji() {
 void TFGlowna::vFunSprawdzMiejsceNaDysku() {
   const TSystemPath folder = strFunGetMainDirPath(&DataStore);
   if (folder.empty()) return;
-  const long long free = platform::native::freeBytes(folder.bytes());
+  const long long free = platform::native::freeBytes(folder);
   if (free < 0 || free >= kMinFreeBytes) return;
   // The start writes nothing, so the program comes up; what it cannot do
   // until space is freed is said here, with what it still can.
@@ -436,7 +436,7 @@ void TFGlowna::OtworzPlikToolButtonClick() {
 }
 
 bool TFGlowna::Zapisz1Click() {
-  const bool saved = platform::native::exists(strFunOtwartyPlik().bytes()) ? bFunZapiszIstniejacyPlikSwiadectw()
+  const bool saved = platform::native::exists(strFunOtwartyPlik()) ? bFunZapiszIstniejacyPlikSwiadectw()
                                                                    : bFunZapiszNowyPlikSwiadectw();
   if (saved) bDataModified = false;
   return saved;

@@ -90,7 +90,7 @@ namespace {
 // The content of the chosen file, read as it is checked (a folder, a pipe
 // or a device is never waited on); false with why it cannot be read.
 bool readChosen(const TSystemPath& path, std::string& text, TFileFailure& why) {
-  const platform::native::TPickedFile picked(path.bytes());
+  const platform::native::TPickedFile picked(path);
   why = TFileFailure::ofPickedFile(picked.error());
   if (picked.error() != 0) return false;
   if (picked.readAll(text)) return true;

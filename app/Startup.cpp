@@ -201,7 +201,7 @@ void vFunOtworzPlikZLiniiPolecen(const TSystemPath& arguments) {
   // program as a path of 5 characters or fewer does, without a word; a
   // file of any other kind goes to the open, which refuses a pipe or a
   // device, or a file it may not read, and says why.
-  const int missing = platform::native::readableFileError(arguments.bytes());
+  const int missing = platform::native::readableFileError(arguments);
   const bool isFile = missing != ENOENT && missing != ENOTDIR && missing != EISDIR;
   // Unsaved data taken back at start-up is offered for saving before the
   // file takes its place; a save that does not happen keeps it open.

@@ -188,7 +188,7 @@ struct HeldDocument {
       ::close(kept[1]);
       docfiles::TDocumentHold hold;
       TFileFailure why;
-      const char answer = hold.take(doc, 0, why) ? 1 : 0;
+      const char answer = hold.take(TSystemPath(doc), 0, why) ? 1 : 0;
       // Held until the parent closes its end of the pipe (or ends).
       char end = 0;
       if (::write(taken[1], &answer, 1) == 1 && answer)

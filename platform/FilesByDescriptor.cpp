@@ -26,7 +26,7 @@ using detail::fail;
 using detail::folderOf;
 using detail::keepsNoModes;
 
-TPickedFile::TPickedFile(const std::string& path) {
+TPickedFile::TPickedFile(const TSystemPath& path) {
   if (path.empty()) {
     error_ = ENOENT;
     return;
@@ -81,7 +81,7 @@ bool TPickedFile::readAll(std::string& bytes) const {
   }
 }
 
-int readableFileError(const std::string& path) { return TPickedFile(path).error(); }
+int readableFileError(const TSystemPath& path) { return TPickedFile(path).error(); }
 
 bool stillNamed(int folder, const std::string& name, int fd) {
   struct stat opened {}, named {};
@@ -116,12 +116,12 @@ bool writeAll(int fd, const char* data, size_t size, off_t at) {
   return true;
 }
 
-TResolvedName::TResolvedName(const std::string& path) {
+TResolvedName::TResolvedName(const TSystemPath& path) {
   if (path.empty()) {
     error_ = ENOENT;
     return;
   }
-  std::string current = path;
+  std::string current = path.bytes();
   for (int hops = 0;; ++hops) {
     if (hops > 40) {
       error_ = ELOOP;
@@ -179,7 +179,7 @@ TResolvedName::~TResolvedName() {
   if (folder_ >= 0) ::close(folder_);
 }
 
-std::string TResolvedName::at() const { return "/proc/self/fd/" + std::to_string(folder_) + "/" + leaf_; }
+TSystemPath TResolvedName::at() const { return TSystemPath("/proc/self/fd/" + std::to_string(folder_) + "/" + leaf_); }
 
 std::string TResolvedName::folderPlace() const {
   if (folder_ < 0) return {};
@@ -207,7 +207,7 @@ bool giveOwnershipOf(int fd, mode_t mode, uid_t owner, gid_t group) {
   return setModeOf(fd, mode);
 }
 
-bool resetAttributesOf(int fd, const std::string& path) {
+bool resetAttributesOf(int fd, const TSystemPath& path) {
   struct stat st {};
   if (::fstat(fd, &st) != 0) return fail(errno);
   if (!S_ISREG(st.st_mode)) return fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);

@@ -165,7 +165,7 @@ bool deleteFile(const std::string& path) {
 
 bool resetAttributes(const std::string& path) {
   if (path.empty()) return fail(ENOENT);
-  return native::resetAttributes(sys(path));
+  return native::resetAttributes(TSystemPath::fromText(path));
 }
 
 bool copyFile(const std::string& source, const std::string& target, bool failIfExists) {
@@ -242,7 +242,7 @@ using detail::syncFolderOf;
 
 namespace {
 
-bool modeSet(int result, const std::string& path) {
+bool modeSet(int result, const TSystemPath& path) {
   if (result == 0) return true;
   const int error = errno;
   struct stat st {};
@@ -254,7 +254,7 @@ bool modeSet(int result, const std::string& path) {
 
 }  // namespace
 
-bool exists(const std::string& path) {
+bool exists(const TSystemPath& path) {
   struct stat st {};
   return !path.empty() && ::lstat(path.c_str(), &st) == 0;
 }
@@ -264,11 +264,11 @@ bool isDirectory(const std::string& path) {
   return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool folderTakesNewFiles(const std::string& path) {
-  return ::access(folderOf(path).c_str(), W_OK | X_OK) == 0 ? true : fail(errno);
+bool folderTakesNewFiles(const TSystemPath& path) {
+  return ::access(folderOf(path.bytes()).c_str(), W_OK | X_OK) == 0 ? true : fail(errno);
 }
 
-bool fileWritable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0 ? true : fail(errno); }
+bool fileWritable(const TSystemPath& path) { return ::access(path.c_str(), W_OK) == 0 ? true : fail(errno); }
 
 std::string randomNamePart() {
   std::random_device random;
@@ -277,17 +277,17 @@ std::string randomNamePart() {
   return part;
 }
 
-bool removeFile(const std::string& path) {
+bool removeFile(const TSystemPath& path) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   return fail(errno);
 }
 
-bool replaceFile(const std::string& from, const std::string& to) {
+bool replaceFile(const TSystemPath& from, const TSystemPath& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return fail(errno);
-  return syncFolderOf(to);
+  return syncFolderOf(to.bytes());
 }
 
-bool syncFile(const std::string& path) {
+bool syncFile(const TSystemPath& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fail(errno);
   const bool ok = ::fsync(fd) == 0;
@@ -296,14 +296,14 @@ bool syncFile(const std::string& path) {
   return ok ? true : fail(e);
 }
 
-int createPrivateFile(const std::string& path, int flags) {
+int createPrivateFile(const TSystemPath& path, int flags) {
   // The umask can only narrow 0600; the file is never someone else's to read.
   const int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
   if (fd < 0) fail(errno);
   return fd;
 }
 
-bool makePrivateFile(const std::string& path) {
+bool makePrivateFile(const TSystemPath& path) {
   const int fd = createPrivateFile(path, O_WRONLY);
   if (fd >= 0) return ::close(fd) == 0 ? true : fail(errno);
   return errno == EEXIST ? true : fail(errno);
@@ -322,9 +322,9 @@ mode_t newFileMode() {
   return 0666 & ~mask;
 }
 
-bool setMode(const std::string& path, mode_t mode) { return modeSet(::chmod(path.c_str(), mode), path); }
+bool setMode(const TSystemPath& path, mode_t mode) { return modeSet(::chmod(path.c_str(), mode), path); }
 
-long long freeBytes(const std::string& path) {
+long long freeBytes(const TSystemPath& path) {
   struct statvfs fs {};
   if (::statvfs(path.c_str(), &fs) != 0) return -1;
   return static_cast<long long>(fs.f_bavail) * static_cast<long long>(fs.f_frsize);
@@ -346,7 +346,7 @@ bool inGroup(gid_t group) {
 
 }  // namespace
 
-bool ownershipCopyable(const std::string& from) {
+bool ownershipCopyable(const TSystemPath& from) {
   struct stat st {};
   if (::stat(from.c_str(), &st) != 0) return false;
   const uid_t user = ::geteuid();
@@ -355,7 +355,7 @@ bool ownershipCopyable(const std::string& from) {
   return inGroup(st.st_gid);
 }
 
-bool othersUnwritableFile(const std::string& path, std::string& owner, bool& userInGroup) {
+bool othersUnwritableFile(const TSystemPath& path, std::string& owner, bool& userInGroup) {
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid == ::geteuid() ||
       ::access(path.c_str(), W_OK) == 0)
@@ -368,7 +368,7 @@ bool othersUnwritableFile(const std::string& path, std::string& owner, bool& use
   return true;
 }
 
-bool resetAttributes(const std::string& path) {
+bool resetAttributes(const TSystemPath& path) {
   if (path.empty()) return fail(ENOENT);
   // The file is reached as every name the user gave is (a link only where
   // it is the user's own) and changed through its descriptor, so what takes
@@ -384,7 +384,6 @@ bool resetAttributes(const std::string& path) {
   ::close(fd);
   return reset ? true : fail(error);
 }
-
 
 }  // namespace native
 

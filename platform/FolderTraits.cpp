@@ -123,9 +123,9 @@ std::map<std::pair<dev_t, ino_t>, TFolderTraits> gTraits;
 std::set<std::pair<dev_t, ino_t>> gGranted;
 std::function<void(const std::string&)> gNoLocksNotice;
 
-bool folderKey(const std::string& path, std::pair<dev_t, ino_t>& key) {
+bool folderKey(const TSystemPath& path, std::pair<dev_t, ino_t>& key) {
   struct stat st {};
-  if (::stat(folderOf(path).c_str(), &st) != 0) return false;
+  if (::stat(folderOf(path.bytes()).c_str(), &st) != 0) return false;
   key = std::make_pair(st.st_dev, st.st_ino);
   return true;
 }
@@ -138,8 +138,8 @@ TFolderTraits knownTraits(const std::pair<dev_t, ino_t>& key, TFolderTraits trai
 
 }  // namespace
 
-TFolderTraits folderTraits(const std::string& path) {
-  const std::string folder = folderOf(path);
+TFolderTraits folderTraits(const TSystemPath& path) {
+  const std::string folder = folderOf(path.bytes());
   std::pair<dev_t, ino_t> key;
   if (!folderKey(path, key)) return {};
   {
@@ -160,14 +160,14 @@ TFolderTraits folderTraits(const std::string& path) {
   return traits;
 }
 
-void noteLockGranted(const std::string& path) {
+void noteLockGranted(const TSystemPath& path) {
   std::pair<dev_t, ino_t> key;
   if (!folderKey(path, key)) return;
   const std::lock_guard<std::mutex> guard(gTraitsMutex);
   gGranted.insert(key);
 }
 
-bool offersNoLocks(const std::string& path) {
+bool offersNoLocks(const TSystemPath& path) {
   std::pair<dev_t, ino_t> key;
   if (folderKey(path, key)) {
     const std::lock_guard<std::mutex> guard(gTraitsMutex);

@@ -3,6 +3,8 @@
 // the file dialog or the command line gave (UTF-8), never passed through
 // the program's code page, so any name opens and saves as exactly itself.
 // Failures leave the system's error code in platform::lastError().
+#include "platform/SystemPath.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,7 +14,7 @@
 namespace platform::native {
 
 // Something is there under that name (a dangling symbolic link counts).
-bool exists(const std::string& path);
+bool exists(const TSystemPath& path);
 bool isDirectory(const std::string& path);
 // A file the user picked, opened for reading as it is checked: the open
 // never waits (a named pipe without a writer cannot hang it) and the check
@@ -24,7 +26,7 @@ bool isDirectory(const std::string& path);
 // through it.
 class TPickedFile {
  public:
-  explicit TPickedFile(const std::string& path);
+  explicit TPickedFile(const TSystemPath& path);
   ~TPickedFile();
   TPickedFile(const TPickedFile&) = delete;
   TPickedFile& operator=(const TPickedFile&) = delete;
@@ -41,7 +43,7 @@ class TPickedFile {
   long long size_ = 0;
 };
 // TPickedFile(path).error(): the check alone.
-int readableFileError(const std::string& path);
+int readableFileError(const TSystemPath& path);
 // A name the user gave, resolved once: the folder it ends in opened as a
 // descriptor, and its last part in that folder; from then on the program
 // works from that descriptor, whatever takes the names on the way. A
@@ -55,7 +57,7 @@ int readableFileError(const std::string& path);
 // for a later look that it is still the same one.
 class TResolvedName {
  public:
-  explicit TResolvedName(const std::string& path);
+  explicit TResolvedName(const TSystemPath& path);
   ~TResolvedName();
   TResolvedName(const TResolvedName&) = delete;
   TResolvedName& operator=(const TResolvedName&) = delete;
@@ -73,11 +75,11 @@ class TResolvedName {
   const std::string& leaf() const { return leaf_; }
   // The folder's name and the whole name as resolved, for messages and
   // records; no call of the program opens them again.
-  const std::string& folderPath() const { return folderPath_; }
-  std::string path() const { return folderPath_ == "/" ? "/" + leaf_ : folderPath_ + "/" + leaf_; }
+  TSystemPath folderPath() const { return TSystemPath(folderPath_); }
+  TSystemPath path() const { return TSystemPath(folderPath_ == "/" ? "/" + leaf_ : folderPath_ + "/" + leaf_); }
   // The name reached through the folder's descriptor, for calls that take
   // a path ("/proc/self/fd/<descriptor>/<last part>").
-  std::string at() const;
+  TSystemPath at() const;
   // Where the folder lies, as the system names it through its descriptor:
   // no link in it, whatever name led there (empty when unknown).
   std::string folderPlace() const;
@@ -106,10 +108,10 @@ int openedAnew(int folder, const std::string& name, int fd);
 bool writeAll(int fd, const char* data, size_t size, off_t at = -1);
 // True when a new file can be made in the folder of the path; false with
 // the system's reason in lastError() (EACCES, EROFS, ENOENT, ...).
-bool folderTakesNewFiles(const std::string& path);
+bool folderTakesNewFiles(const TSystemPath& path);
 // True when the existing file can be written by this process; false with
 // the reason in lastError(), as folderTakesNewFiles.
-bool fileWritable(const std::string& path);
+bool fileWritable(const TSystemPath& path);
 // What the file system of a folder keeps, as the program finds it with a
 // file of its own made there (a private one, unnamed at once): whether a
 // lock of that file is refused as such a file system refuses one (ENOLCK,
@@ -126,10 +128,10 @@ struct TFolderTraits {
   bool noLocks = false;
   bool noOwners = false;
 };
-TFolderTraits folderTraits(const std::string& path);  // the folder of `path`
-bool offersNoLocks(const std::string& path);
+TFolderTraits folderTraits(const TSystemPath& path);  // the folder of `path`
+bool offersNoLocks(const TSystemPath& path);
 // A lock of a file in the folder of `path` was granted.
-void noteLockGranted(const std::string& path);
+void noteLockGranted(const TSystemPath& path);
 // Told once for each folder found to keep no locks (for the log).
 void setNoLocksNotice(std::function<void(const std::string& folder)> notice);
 // A part of a file name nobody can foresee (16 hex digits from the
@@ -137,23 +139,23 @@ void setNoLocksNotice(std::function<void(const std::string& folder)> notice);
 // folders others may write.
 std::string randomNamePart();
 // Removes a file; a file that is not there is no failure.
-bool removeFile(const std::string& path);
+bool removeFile(const TSystemPath& path);
 // Renames in one step over whatever the target was, then makes the rename
 // durable (the folder is flushed).
-bool replaceFile(const std::string& from, const std::string& to);
+bool replaceFile(const TSystemPath& from, const TSystemPath& to);
 // Flushes a written file to the disk.
-bool syncFile(const std::string& path);
+bool syncFile(const TSystemPath& path);
 // Makes a new file (never an existing file, never through a symbolic
 // link) that only this user may read and write (0600 whatever the umask)
 // from the moment it exists. Gives the
 // descriptor opened with `flags` (O_RDWR, O_WRONLY, ...), or -1 with
 // lastError() set.
-int createPrivateFile(const std::string& path, int flags);
+int createPrivateFile(const TSystemPath& path, int flags);
 // createPrivateFile, closed at once, when nothing is there yet, so that a
 // database made there keeps that mode; an existing file, or a symbolic
 // link, is left as it is. Only for the program's own files in its data
 // folder, which nobody else may write.
-bool makePrivateFile(const std::string& path);
+bool makePrivateFile(const TSystemPath& path);
 // Sets the permission bits of a file, by its name or its descriptor. A file
 // system that keeps no Unix modes or owners (a FAT stick: ENOSYS,
 // EOPNOTSUPP, or EPERM on a file of this user's own, or by its name EPERM in
@@ -161,23 +163,23 @@ bool makePrivateFile(const std::string& path);
 // the file keeps what that file system shows. Any other failure is one
 // (EACCES, EROFS, EPERM on someone else's file). Every change of mode or
 // owner of the program's goes by this rule.
-bool setMode(const std::string& path, mode_t mode);
+bool setMode(const TSystemPath& path, mode_t mode);
 bool setModeOf(int fd, mode_t mode);
 // The mode of a new file of the user's: 0666 less the umask, as every
 // program's new files take it.
 mode_t newFileMode();
 // The bytes this user may still write on the file system of the path; -1
 // when that cannot be learnt.
-long long freeBytes(const std::string& path);
+long long freeBytes(const TSystemPath& path);
 // True when a new file of this process can be given the owner and the
 // group of `from` (it is the user's own, in one of the user's groups, or
 // the user is the superuser).
-bool ownershipCopyable(const std::string& from);
+bool ownershipCopyable(const TSystemPath& from);
 // True when the path is a file of another user that this user may not
 // write: `owner` gets the owner's name (Windows-1250; the number where the
 // account has no name) and `userInGroup` whether this user is a member of
 // the file's group (so that the owner could let the group write it).
-bool othersUnwritableFile(const std::string& path, std::string& owner, bool& userInGroup);
+bool othersUnwritableFile(const TSystemPath& path, std::string& owner, bool& userInGroup);
 // Gives the file open at `fd` the owner `owner` where the system allows it
 // (the superuser), the group `group` where the system allows it (a group
 // the user is not in is silently kept as it was; -1: none asked), and then
@@ -190,10 +192,10 @@ bool giveOwnershipOf(int fd, mode_t mode, uid_t owner, gid_t group);
 // resolved as TResolvedName resolves it (a link that is not the user's own
 // fails with ELOOP) and only a regular file is changed, through its
 // descriptor.
-bool resetAttributes(const std::string& path);
+bool resetAttributes(const TSystemPath& path);
 // The same for the file open at `fd` (`path`: a name of its folder's, for
 // what that folder's file system keeps).
-bool resetAttributesOf(int fd, const std::string& path);
+bool resetAttributesOf(int fd, const TSystemPath& path);
 
 }  // namespace platform::native
 

@@ -191,7 +191,7 @@ bool bFunDeleteTmpFile(TDataStore* DataStore) {
   vFunForgetOpenedFile(path);
   // Nor does this session hold one there any more: what comes later under
   // the name is not its own until it makes it.
-  vFunLetGoWorkingCopy(path.bytes());
+  vFunLetGoWorkingCopy(path);
   if (bFunDeleteDatabaseFiles(path, why)) return true;
   vFunReportError(DataStore,
                   cp1250("Błąd podczas próby kasowania pliku\n") + path.text() + cp1250("\nKod błędu: ") +
@@ -201,7 +201,7 @@ bool bFunDeleteTmpFile(TDataStore* DataStore) {
 }
 
 bool bFunClearFileAttributes(TDataStore*, const TSystemPath& path) {
-  return platform::fileExists(path) && platform::native::resetAttributes(path.bytes());
+  return platform::fileExists(path) && platform::native::resetAttributes(path);
 }
 
 bool bFunCopyFile(TDataStore* DataStore, const TSystemPath& source, const TSystemPath& target, bool failIfExists) {
@@ -249,7 +249,7 @@ TInstallRecord installedRecord(const TSystemPath& record) {
   if (!read.present) return read;
   try {
     CppSQLite3DB db;
-    db.openSystemPath(record.bytes(), SQLITE_OPEN_READONLY);
+    db.openSystemPath(record, SQLITE_OPEN_READONLY);
     CppSQLite3Query dirs = db.runQuery("select * from `dir`");
     while (!dirs.atEnd()) {
       read.dirs.push_back(dirs.textByName("name"));
@@ -276,7 +276,7 @@ TInstallRecord installedRecord(const TSystemPath& record) {
 void writeRecord(const TSystemPath& record, const std::vector<std::string>& dirs,
                  const std::vector<std::pair<std::string, int>>& files) {
   const TSystemPath fresh(record.bytes() + ".nowy");
-  platform::native::removeFile(fresh.bytes());
+  platform::native::removeFile(fresh);
   {
     CppSQLite3DB db;
     db.openFile(fresh);
@@ -288,8 +288,8 @@ void writeRecord(const TSystemPath& record, const std::vector<std::string>& dirs
     transaction.commit();
     db.closeFile();
   }
-  if (!platform::native::replaceFile(fresh.bytes(), record.bytes())) {
-    platform::native::removeFile(fresh.bytes());
+  if (!platform::native::replaceFile(fresh, record)) {
+    platform::native::removeFile(fresh);
     throw CppSQLite3Exception(SQLITE_CANTOPEN, "record");
   }
 }
@@ -322,7 +322,7 @@ bool bFunCheckFilesDir(TDataStore* DataStore) {
     std::vector<std::pair<std::string, int>> rows;
     {
       CppSQLite3DB db;
-      db.openSystemPath(list.bytes(), SQLITE_OPEN_READONLY);
+      db.openSystemPath(list, SQLITE_OPEN_READONLY);
       CppSQLite3Query dirQuery = db.runQuery("select * from `dir`");
       while (!dirQuery.atEnd()) {
         dirs.push_back(dirQuery.textByName("name"));

@@ -43,7 +43,7 @@ bool fromSqlite(TFileFailure& why, const CppSQLite3Exception& e, const CppSQLite
 bool fromErrno(TFileFailure& why, int error);
 
 // The data folder, where the working copy lies and temporaries are recorded.
-std::string dataFolderOf(const TSystemPath& workingCopy);
+TSystemPath dataFolderOf(const TSystemPath& workingCopy);
 
 // What lies beside a document: a companion (journal, WAL) counts only when
 // it is a regular file of the document's own owner; any other (someone
@@ -51,13 +51,13 @@ std::string dataFolderOf(const TSystemPath& workingCopy);
 // the companion for reading and gives its descriptor, or -1 when there is
 // none that counts. The shared memory ("-shm") never counts: SQLite makes
 // it anew from the WAL.
-int openOwnCompanion(const std::string& document, const char* companion);
+int openOwnCompanion(const TSystemPath& document, const char* companion);
 
 // Removes the companions that count beside a document (its owner's own
 // regular files: journal, WAL, shared memory) once nothing of them belongs
 // to what the document now holds; any other file is left where it lies.
 // False, with the system's reason, when one that counts cannot go.
-bool removeOwnCompanions(const std::string& document, TFileFailure& why);
+bool removeOwnCompanions(const TSystemPath& document, TFileFailure& why);
 
 // Writes every byte that can be read from `from` (from its start) into
 // `to` (a new file, from where it stands): by the kernel where it copies
@@ -121,7 +121,7 @@ bool copyCommittedBytes(const TSystemPath& workingCopy, int out, TFileFailure& w
 // folder's descriptor, which every call of the save opens it by; `resolved`
 // its name as resolved, which the record of the save keeps for a put-back
 // after a kill; `document` the name the user gave.
-bool saveInPlace(const TSystemPath& workingCopy, const std::string& target, const std::string& resolved,
+bool saveInPlace(const TSystemPath& workingCopy, const TSystemPath& target, const TSystemPath& resolved,
                  TFileFailure& why, const TOpenedFile* expected, TOpenedFile* written, const TSystemPath& document);
 
 // True when the document open at `fd` carries the mark: `why` says a save

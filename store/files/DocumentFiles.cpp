@@ -33,10 +33,10 @@ bool fromErrno(TFileFailure& why, int error) {
   return false;
 }
 
-std::string dataFolderOf(const TSystemPath& workingCopy) {
+TSystemPath dataFolderOf(const TSystemPath& workingCopy) {
   const std::string& path = workingCopy.bytes();
   const auto slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+  return TSystemPath(slash == std::string::npos ? std::string(".") : path.substr(0, slash));
 }
 
 namespace {
@@ -49,11 +49,11 @@ bool counts(const struct stat& document, const struct stat& companion) {
 
 }  // namespace
 
-int openOwnCompanion(const std::string& document, const char* companion) {
+int openOwnCompanion(const TSystemPath& document, const char* companion) {
   if (std::strcmp(companion, "-shm") == 0) return -1;
   struct stat doc {};
   if (::stat(document.c_str(), &doc) != 0) return -1;
-  const int fd = ::open((document + companion).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd = ::open(document.beside(companion).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return -1;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !counts(doc, st)) {
@@ -63,11 +63,11 @@ int openOwnCompanion(const std::string& document, const char* companion) {
   return fd;
 }
 
-bool removeOwnCompanions(const std::string& document, TFileFailure& why) {
+bool removeOwnCompanions(const TSystemPath& document, TFileFailure& why) {
   struct stat doc {};
   if (::stat(document.c_str(), &doc) != 0) return fromSystem(why);
   for (const char* companion : kCompanions) {
-    const std::string path = document + companion;
+    const TSystemPath path = document.beside(companion);
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && counts(doc, st) && !native::removeFile(path)) return fromSystem(why);
   }
@@ -171,7 +171,7 @@ bool refusedAsMarked(int fd, TFileFailure& why) {
 // folder's (TNewFile), written, flushed where it must be, renamed into
 // place. What a kill leaves aside goes at the next start.
 bool writeMarker(const TSystemPath& marker, const std::string& text, TFileFailure& why, bool durable) {
-  const native::TResolvedName name(marker.bytes());
+  const native::TResolvedName name(marker);
   if (name.error() != 0) return fromErrno(why, name.error());
   TNewFile next({}, name.folder(), name.folderPath(), name.leaf() + ".nowy", TNewFileMode {});
   if (!next.made()) return fromErrno(why, next.error());
@@ -199,8 +199,8 @@ bool copyCommittedBytes(const TSystemPath& workingCopy, int out, TFileFailure& w
   {
     CppSQLite3DB source;
     try {
-      bFunMakeWorkingCopy(workingCopy.bytes());  // a new document's, empty; held from now on
-      source.openSystemPath(workingCopy.bytes(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+      bFunMakeWorkingCopy(workingCopy);  // a new document's, empty; held from now on
+      source.openSystemPath(workingCopy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
       CppSQLite3Query mode = source.runQuery("pragma journal_mode");
       const bool wal = !mode.atEnd() && mode.textAt(0) == "wal";
       mode.release();
@@ -210,7 +210,7 @@ bool copyCommittedBytes(const TSystemPath& workingCopy, int out, TFileFailure& w
       read.release();
       in = ::open(workingCopy.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
       // Only the working copy this session made goes into a class file.
-      copied = in >= 0 ? bFunIsSessionsWorkingCopy(workingCopy.bytes(), in, why) && copyAllBytes(in, out, why)
+      copied = in >= 0 ? bFunIsSessionsWorkingCopy(workingCopy, in, why) && copyAllBytes(in, out, why)
                        : fromErrno(why, errno);
       source.runStatement("commit");
       source.closeFile();
@@ -236,9 +236,9 @@ void vFunSetSaveStepHook(std::function<void(const std::string& step)> hook) {
 using namespace docfiles;
 
 bool bFunDeleteDatabaseFiles(const TSystemPath& path, TFileFailure& why) {
-  if (!native::removeFile(path.bytes())) return fromSystem(why);
+  if (!native::removeFile(path)) return fromSystem(why);
   for (const char* companion : kCompanions)
-    if (!native::removeFile(path.bytes() + companion)) return fromSystem(why);
+    if (!native::removeFile(path.beside(companion))) return fromSystem(why);
   return true;
 }
 

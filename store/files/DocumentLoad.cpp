@@ -49,7 +49,7 @@ bool plainStudentTable(CppSQLite3DB& db, const std::string& table) {
 
 // Writes everything that can be read from `from` into a new private file.
 bool copyInto(int from, const TSystemPath& to, TFileFailure& why) {
-  const int out = native::createPrivateFile(to.bytes(), O_WRONLY);
+  const int out = native::createPrivateFile(to, O_WRONLY);
   if (out < 0) return fromSystem(why);
   bool copied = copyAllBytes(from, out, why);
   if (::close(out) != 0 && copied) copied = fromErrno(why, errno);
@@ -118,7 +118,7 @@ bool sameState(const struct stat& a, const struct stat& b) {
 // apply there. `read` is the document as its bytes were read, for "Zapisz"
 // to check later (its checksum is the copy's to take); no identity when it
 // changed while it was read.
-bool copyAside(const std::string& target, const TSystemPath& next, const TSystemPath& aside, bool& asIs,
+bool copyAside(const TSystemPath& target, const TSystemPath& next, const TSystemPath& aside, bool& asIs,
                TOpenedFile& read, TFileFailure& why) {
   TDocumentHold held;
   if (!held.takeShared(target, kDocumentBusyWaitMs, why)) return false;
@@ -187,7 +187,7 @@ void summedUp(const TSystemPath& copy, TOpenedFile& read) {
 }  // namespace
 
 bool bFunCheckDocument(const TSystemPath& path, int& tables, TFileFailure& why, const TWhileChecked& whileChecked) {
-  if (const int e = native::readableFileError(path.bytes())) {
+  if (const int e = native::readableFileError(path)) {
     why = TFileFailure::ofPickedFile(e);
     why.notDocument = why.notRegular;
     return false;
@@ -195,7 +195,7 @@ bool bFunCheckDocument(const TSystemPath& path, int& tables, TFileFailure& why, 
   CppSQLite3DB db;
   try {
     // Read-write where it can be, so a hot journal of its own is rolled back.
-    db.openSystemPath(path.bytes(), native::fileWritable(path.bytes()) ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
+    db.openSystemPath(path, native::fileWritable(path) ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY);
     // What the file holds is looked at first, before any row is read: a
     // generated column, an index or a check would run the file's own
     // expressions in every read below.
@@ -256,7 +256,7 @@ bool bFunCheckDocument(const TSystemPath& path, int& tables, TFileFailure& why, 
 
 bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCopy, TFileFailure& why,
                       TOpenedFile* read, const TWhileChecked& whileChecked) {
-  const native::TPickedFile picked(document.bytes());
+  const native::TPickedFile picked(document);
   if (picked.error() != 0) {
     // A named pipe or a device is no document; it is never read.
     why = TFileFailure::ofPickedFile(picked.error());
@@ -266,8 +266,7 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
   const TSystemPath next = workingCopy.beside(".wczytywany"), original = workingCopy.beside(".dokument");
   removeQuietly(next);
   removeQuietly(original);
-  const TTemporaryRecord record(dataFolderOf(workingCopy), next.bytes()),
-      originalRecord(dataFolderOf(workingCopy), original.bytes());
+  const TTemporaryRecord record(dataFolderOf(workingCopy), next), originalRecord(dataFolderOf(workingCopy), original);
   // The document is never opened through SQLite, which would write into it
   // (roll a journal back, checkpoint a WAL): its bytes, as they stand on the
   // disk, and the companions of its own owner go into a private copy beside
@@ -282,7 +281,7 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
   TOpenedFile opened;
   // Read where the name leads, resolved once as a save resolves it: a link
   // under its last part that is not the user's own is never followed.
-  const native::TResolvedName name(document.bytes());
+  const native::TResolvedName name(document);
   if (name.foreignLink()) {
     why.foreignLink = true;
     return false;
@@ -298,7 +297,7 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
   if (asIs) {
     flushed = runAside([&next, &opened] {
       summedUp(next, opened);
-      return native::syncFile(next.bytes()) ? 0 : platform::lastError();
+      return native::syncFile(next) ? 0 : platform::lastError();
     });
   } else {
     // SQLite applies the owner's journal or WAL to the copy aside (after
@@ -307,9 +306,9 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
     summedUp(original, opened);
     CppSQLite3DB source, copy;
     try {
-      openDocument(source, original.bytes(), SQLITE_OPEN_READWRITE);
-      native::makePrivateFile(next.bytes());  // the working copy is the user's alone
-      copy.openSystemPath(next.bytes(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+      openDocument(source, original, SQLITE_OPEN_READWRITE);
+      native::makePrivateFile(next);  // the working copy is the user's alone
+      copy.openSystemPath(next, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
       copy.runStatement("pragma journal_mode=OFF");
       copy.copyDatabaseFrom(source);
       copy.closeFile();
@@ -319,7 +318,7 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
       removeQuietly(next);
       return false;
     }
-    flushed = runAside([&next] { return native::syncFile(next.bytes()) ? 0 : platform::lastError(); });
+    flushed = runAside([&next] { return native::syncFile(next) ? 0 : platform::lastError(); });
   }
   int tables = 0;
   const bool checked = bFunCheckDocument(next, tables, why, whileChecked);
@@ -338,25 +337,25 @@ bool bFunLoadDocument(const TSystemPath& document, const TSystemPath& workingCop
   // The old working copy's journal goes before the new copy takes its name,
   // so no journal of the old one is ever rolled back into the new one.
   for (const char* companion : kCompanions)
-    if (!native::removeFile(workingCopy.beside(companion).bytes())) {
+    if (!native::removeFile(workingCopy.beside(companion))) {
       removeQuietly(next);
       return fromSystem(why);
     }
   // The new working copy is the one this session made, whatever its name
   // comes to hold later.
   const TFile made(next, O_RDONLY);
-  if (!native::replaceFile(next.bytes(), workingCopy.bytes())) {
+  if (!native::replaceFile(next, workingCopy)) {
     fromSystem(why);
     removeQuietly(next);
     return false;
   }
-  vFunHoldWorkingCopy(workingCopy.bytes(), made.fd);
+  vFunHoldWorkingCopy(workingCopy, made.fd);
   removeUnheldLeftover(name.at());
   if (read) {
     // Changed while it was read: no identity, so "Zapisz" asks first.
     *read = opened;
     read->path = document.bytes();
-    read->leadsTo = name.followedLink() ? name.path() : std::string();
+    read->leadsTo = name.followedLink() ? name.path().bytes() : std::string();
     read->folderDevice = name.folderDevice();
     read->folderInode = name.folderInode();
     read->folderPlace = name.folderPlace();

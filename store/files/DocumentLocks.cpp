@@ -20,15 +20,16 @@ namespace native = platform::native;
 
 namespace docfiles {
 
-void openDocument(CppSQLite3DB& db, const std::string& path, int flags) {
+void openDocument(CppSQLite3DB& db, const TSystemPath& path, int flags) {
   db.setBusyWait(kDocumentBusyWaitMs);
   db.openSystemPath(path, flags);
 }
 
-std::string TLockFile::nameFor(const std::string& path) {
+TSystemPath TLockFile::nameFor(const TSystemPath& document) {
+  const std::string& path = document.bytes();
   const auto slash = path.rfind('/');
-  if (slash == std::string::npos) return ".~lock." + path + "#";
-  return path.substr(0, slash + 1) + ".~lock." + path.substr(slash + 1) + "#";
+  if (slash == std::string::npos) return TSystemPath(".~lock." + path + "#");
+  return TSystemPath(path.substr(0, slash + 1) + ".~lock." + path.substr(slash + 1) + "#");
 }
 
 namespace {
@@ -78,8 +79,8 @@ bool TLockFile::abandoned(int fd) {
   return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
 }
 
-int TLockFile::take(const std::string& path, int waitMs, std::string* holder) {
-  const std::string name = nameFor(path);
+int TLockFile::take(const TSystemPath& path, int waitMs, std::string* holder) {
+  const TSystemPath name = nameFor(path);
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   for (;;) {
     const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0644);
@@ -103,7 +104,7 @@ int TLockFile::take(const std::string& path, int waitMs, std::string* holder) {
     if (there >= 0) {
       const bool gone = abandoned(there);
       if (holder) *holder = contentOf(there);
-      if (gone && native::stillNamed(AT_FDCWD, name, there)) ::unlink(name.c_str());
+      if (gone && native::stillNamed(AT_FDCWD, name.bytes(), there)) ::unlink(name.c_str());
       ::close(there);
       if (gone) continue;
     } else if (errno != ENOENT) {
@@ -116,11 +117,11 @@ int TLockFile::take(const std::string& path, int waitMs, std::string* holder) {
 
 TLockFile::~TLockFile() {
   if (fd_ < 0) return;
-  if (native::stillNamed(AT_FDCWD, path_, fd_)) ::unlink(path_.c_str());
+  if (native::stillNamed(AT_FDCWD, path_.bytes(), fd_)) ::unlink(path_.c_str());
   ::close(fd_);
 }
 
-bool TDocumentHold::takeLockFile(const std::string& path, int waitMs, TFileFailure& why) {
+bool TDocumentHold::takeLockFile(const TSystemPath& path, int waitMs, TFileFailure& why) {
   lockFile_.emplace();
   const int taken = lockFile_->take(path, waitMs);
   if (taken == 0) {
@@ -138,21 +139,21 @@ bool TDocumentHold::takeLockFile(const std::string& path, int waitMs, TFileFailu
   return true;
 }
 
-bool TDocumentHold::take(const std::string& path, int waitMs, TFileFailure& why) {
+bool TDocumentHold::take(const TSystemPath& path, int waitMs, TFileFailure& why) {
   return lock(path, O_RDWR, F_WRLCK, kPendingByte, kLockBytes, waitMs, why, true);
 }
 
-bool TDocumentHold::takeToReplace(const std::string& path, int waitMs, TFileFailure& why) {
+bool TDocumentHold::takeToReplace(const TSystemPath& path, int waitMs, TFileFailure& why) {
   if (::access(path.c_str(), W_OK) == 0 || errno != EACCES)
     return lock(path, O_RDWR, F_WRLCK, kPendingByte + 1, 1, waitMs, why, true);
   return lock(path, O_RDONLY, F_RDLCK, kPendingByte + 1, 1, waitMs, why, true);
 }
 
-bool TDocumentHold::takeShared(const std::string& path, int waitMs, TFileFailure& why) {
+bool TDocumentHold::takeShared(const TSystemPath& path, int waitMs, TFileFailure& why) {
   return lock(path, O_RDONLY, F_RDLCK, kPendingByte + 2, kLockBytes - 2, waitMs, why, false);
 }
 
-bool TDocumentHold::lock(const std::string& path, int flags, short type, off_t start, off_t length, int waitMs,
+bool TDocumentHold::lock(const TSystemPath& path, int flags, short type, off_t start, off_t length, int waitMs,
                          TFileFailure& why, bool saving) {
   const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
   for (;;) {
@@ -216,8 +217,8 @@ bool TDocumentHold::busy(TFileFailure& why) {
   return false;
 }
 
-void removeUnheldLeftover(const std::string& target) {
-  const std::string stem = strFunSaveInProgressPath(TSystemPath(target)).bytes();
+void removeUnheldLeftover(const TSystemPath& target) {
+  const TSystemPath stem = strFunSaveInProgressPath(target);
   iFunRemoveUnheldTemporaries(stem);
   // The one name an earlier version wrote: its save held the document.
   if (!native::exists(stem)) return;

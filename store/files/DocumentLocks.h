@@ -5,6 +5,7 @@
 // lies (it would apply whatever lies beside it); it works only on the
 // program's private copies. Only for the files of store/files.
 #include "store/files/FileFailures.h"
+#include "platform/SystemPath.h"
 
 #include <fcntl.h>
 #include <optional>
@@ -19,11 +20,11 @@ namespace docfiles {
 
 // Opens one of the program's private copies of a document: a writer of
 // this program's that holds it makes the open fail within a moment.
-void openDocument(CppSQLite3DB& db, const std::string& path, int flags);
+void openDocument(CppSQLite3DB& db, const TSystemPath& path, int flags);
 
 // Removes what interrupted saves beside the document left, unless a save
 // is at work on it (it holds its own file).
-void removeUnheldLeftover(const std::string& target);
+void removeUnheldLeftover(const TSystemPath& target);
 
 // Where the file system refuses every lock (a network folder without its
 // lock service), a save holds the document by a file beside it,
@@ -41,18 +42,18 @@ class TLockFile {
   // for its holder. 1: taken; 0: held by another (`holder`: its lines);
   // -1: the folder takes no such file (errno), so nothing can hold the
   // document there.
-  int take(const std::string& path, int waitMs, std::string* holder = nullptr);
+  int take(const TSystemPath& path, int waitMs, std::string* holder = nullptr);
   TLockFile() = default;
   TLockFile(const TLockFile&) = delete;
   TLockFile& operator=(const TLockFile&) = delete;
   ~TLockFile();
   // The lock file's name for the document at `path`.
-  static std::string nameFor(const std::string& path);
+  static TSystemPath nameFor(const TSystemPath& path);
 
  private:
   // True when the lock file open at `fd` is left by a holder that is gone.
   static bool abandoned(int fd);
-  std::string path_;
+  TSystemPath path_;
   int fd_ = -1;
 };
 
@@ -79,19 +80,19 @@ class TDocumentHold {
   // file (TLockFile); elsewhere a lock the system refuses (ENOLCK while the
   // kernel is short of lock records) is asked for again within the wait and
   // then fails with the system's reason.
-  bool take(const std::string& path, int waitMs, TFileFailure& why);
+  bool take(const TSystemPath& path, int waitMs, TFileFailure& why);
   // The same for a save that puts a new file in the document's place: only
   // SQLite's reserved byte, which every writer takes first (another save of
   // the document here or elsewhere, a writer through SQLite), so readers go
   // on reading the old file meanwhile. A document this user may only read
   // (its own, read-only) is held by a read lock of that byte, which keeps
   // every writer through SQLite off it but not another save of its owner's.
-  bool takeToReplace(const std::string& path, int waitMs, TFileFailure& why);
+  bool takeToReplace(const TSystemPath& path, int waitMs, TFileFailure& why);
   // The same as a reader: the file opened for reading, a read lock over
   // SQLite's shared range, so that no writer of SQLite's (nor a save here)
   // changes it while it is read, and readers share it. Where the file
   // system keeps no locks, a reader takes no lock file: it reads unheld.
-  bool takeShared(const std::string& path, int waitMs, TFileFailure& why);
+  bool takeShared(const TSystemPath& path, int waitMs, TFileFailure& why);
   int fd() const { return fd_; }
   const struct stat& file() const { return file_; }
   // True when another open of the file (a save, a put-back, a writer
@@ -107,10 +108,10 @@ class TDocumentHold {
   static constexpr int kLockCommand = F_SETLK;
 #endif
   static bool busy(TFileFailure& why);
-  bool takeLockFile(const std::string& path, int waitMs, TFileFailure& why);
+  bool takeLockFile(const TSystemPath& path, int waitMs, TFileFailure& why);
   // `saving`: a save's hold, which takes the lock file where the file
   // system keeps no locks.
-  bool lock(const std::string& path, int flags, short type, off_t start, off_t length, int waitMs, TFileFailure& why,
+  bool lock(const TSystemPath& path, int flags, short type, off_t start, off_t length, int waitMs, TFileFailure& why,
             bool saving);
   int fd_ = -1;
   struct stat file_ {};

@@ -85,7 +85,7 @@ bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingC
 
 bool bFunSaveDocument(const TSystemPath& workingCopy, const TSystemPath& document, TFileFailure& why,
                       const TOpenedFile* expected, TOpenedFile* written, bool replaceChanged) {
-  const native::TResolvedName name(document.bytes());
+  const native::TResolvedName name(document);
   if (name.foreignLink()) {
     why.foreignLink = true;
     return false;
@@ -119,10 +119,10 @@ bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingC
   // last saved: a name that leads to another file now (a link put in its
   // place) fails with `leadsElsewhere` before anything is written, with or
   // without `replaceChanged`.
-  const std::string leadsTo = name.followedLink() ? name.path() : std::string();
+  const std::string leadsTo = name.followedLink() ? name.path().bytes() : std::string();
   if (expected && !expected->path.empty() && leadsTo != expected->leadsTo) {
     why.leadsElsewhere = true;
-    why.otherFile = name.path();
+    why.otherFile = name.path().bytes();
     return false;
   }
   // A folder that lies elsewhere than the one opened or last saved into is
@@ -135,7 +135,7 @@ bool saveResolved(const native::TResolvedName& name, const TSystemPath& workingC
   }
   // The document as its folder's descriptor reaches it, for the calls that
   // take a path; nothing below names it otherwise.
-  const std::string target = name.at();
+  const TSystemPath target = name.at();
   struct stat st {};
   const bool there = ::fstatat(name.folder(), name.leaf().c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
   if (there && S_ISDIR(st.st_mode)) return fromErrno(why, EISDIR);

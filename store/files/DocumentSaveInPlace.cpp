@@ -145,14 +145,13 @@ namespace {
 // Drops the marker first (durably), then the states it pointed at.
 bool forgetOldState(const TSystemPath& workingCopy) {
   const TSystemPath marker = strFunOldStateMarkerPath(workingCopy);
-  if (!native::removeFile(marker.bytes())) return false;
+  if (!native::removeFile(marker)) return false;
   const int fd = ::open(dataFolderOf(marker).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd >= 0) {
     ::fsync(fd);
     ::close(fd);
   }
-  return native::removeFile(strFunNewStatePath(workingCopy).bytes()) &&
-         native::removeFile(strFunOldStatePath(workingCopy).bytes());
+  return native::removeFile(strFunNewStatePath(workingCopy)) && native::removeFile(strFunOldStatePath(workingCopy));
 }
 
 // The file counts as changed for every reader that keeps pages of it: the
@@ -205,8 +204,8 @@ int keepAside(const TSystemPath& workingCopy, const TSystemPath& document, TSyst
   for (int n = 1; n < 1000; ++n) {
     const TSystemPath candidate =
         folder / (name + " - stan sprzed przerwanego zapisu" + (n > 1 ? " (" + std::to_string(n) + ")" : "") + ".sqtvk");
-    if (native::exists(candidate.bytes())) continue;
-    if (!native::replaceFile(keptCopy.bytes(), candidate.bytes())) {
+    if (native::exists(candidate)) continue;
+    if (!native::replaceFile(keptCopy, candidate)) {
       fromSystem(why);
       return -1;
     }
@@ -310,7 +309,7 @@ TDocumentState stateOf(int doc, off_t docSize, int old, off_t oldSize, int made,
 // first byte of it changes. The document is held from before its old state
 // is read until the last byte of the new one (or of the old one, when the
 // save fails) is written and flushed.
-bool docfiles::saveInPlace(const TSystemPath& workingCopy, const std::string& target, const std::string& resolved,
+bool docfiles::saveInPlace(const TSystemPath& workingCopy, const TSystemPath& target, const TSystemPath& resolved,
                            TFileFailure& why, const TOpenedFile* expected, TOpenedFile* written,
                            const TSystemPath& document) {
   const TSystemPath keep = strFunOldStatePath(workingCopy), marker = strFunOldStateMarkerPath(workingCopy),
@@ -322,7 +321,7 @@ bool docfiles::saveInPlace(const TSystemPath& workingCopy, const std::string& ta
 
   removeQuietly(next);
   {
-    const int made = native::createPrivateFile(next.bytes(), O_WRONLY);
+    const int made = native::createPrivateFile(next, O_WRONLY);
     if (made < 0) return fromSystem(why);
     bool copied = copyCommittedBytes(workingCopy, made, why);
     if (::close(made) != 0 && copied) copied = fromErrno(why, errno);
@@ -354,7 +353,7 @@ bool docfiles::saveInPlace(const TSystemPath& workingCopy, const std::string& ta
     return false;
   }
   TSaveRecord record;
-  record.document = resolved;
+  record.document = resolved.bytes();
   bool ready = true;
   {
     TFile oldState(keep, O_RDWR | O_CREAT | O_TRUNC), made(next, O_RDWR);
@@ -376,8 +375,8 @@ bool docfiles::saveInPlace(const TSystemPath& workingCopy, const std::string& ta
     record.newSize = newSize;
   }
   if (!ready || !writeMarker(marker, recordText(record), why)) {
-    native::removeFile(keep.bytes());
-    native::removeFile(next.bytes());
+    native::removeFile(keep);
+    native::removeFile(next);
     return false;
   }
   saveStep("kept");
@@ -389,7 +388,7 @@ bool docfiles::saveInPlace(const TSystemPath& workingCopy, const std::string& ta
   // wrote (a stick may refuse a resize or put a write elsewhere, and say so
   // only by what it gives back).
   if (made.fd >= 0 && writeUnderMark(made.fd, held.fd(), size, sum, why, "writing") &&
-      readsBack(TSystemPath(target), held.fd(), size, sum, why)) {
+      readsBack(target, held.fd(), size, sum, why)) {
     saveStep("written");
     if (written) {
       if (!bFunFileNow(held.fd(), *written)) *written = TOpenedFile();
@@ -405,7 +404,7 @@ bool docfiles::saveInPlace(const TSystemPath& workingCopy, const std::string& ta
   // not keep it either, the user is told once where the old state is kept.
   TSystemPath keptCopy = keep;
   TFileFailure restoring;
-  if (putBack(workingCopy, TSystemPath(target), held.fd(), keptCopy, restoring) == kNotPutBack) {
+  if (putBack(workingCopy, target, held.fd(), keptCopy, restoring) == kNotPutBack) {
     why.notPutBack = true;
     why.keptCopy = keptCopy.bytes();
   }
@@ -424,10 +423,10 @@ int iFunRestoreInterruptedSave(const TSystemPath& workingCopy, TSystemPath& docu
                                TFileFailure& why) {
   const TSystemPath marker = strFunOldStateMarkerPath(workingCopy), next = strFunNewStatePath(workingCopy);
   keptCopy = strFunOldStatePath(workingCopy);
-  if (!native::exists(marker.bytes())) {
+  if (!native::exists(marker)) {
     // Kept states without their marker belong to a save that never began.
-    native::removeFile(keptCopy.bytes());
-    native::removeFile(next.bytes());
+    native::removeFile(keptCopy);
+    native::removeFile(next);
     return 0;
   }
   TSaveRecord record;
@@ -436,7 +435,7 @@ int iFunRestoreInterruptedSave(const TSystemPath& workingCopy, TSystemPath& docu
     record = recordFrom(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
   }
   document = TSystemPath(record.document);
-  if (!native::exists(keptCopy.bytes())) {
+  if (!native::exists(keptCopy)) {
     forgetOldState(workingCopy);
     return 0;
   }
@@ -449,7 +448,7 @@ int iFunRestoreInterruptedSave(const TSystemPath& workingCopy, TSystemPath& docu
 
   TDocumentHold held;
   TFileFailure opening;
-  if (!held.take(document.bytes(), kDocumentBusyWaitMs, opening)) {
+  if (!held.take(document, kDocumentBusyWaitMs, opening)) {
     if (opening.inUse) {
       why = opening;
       return -1;  // someone works with it now: tried again later

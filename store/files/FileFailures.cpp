@@ -17,7 +17,7 @@ TFileFailure TFileFailure::ofPickedFile(int error) {
   return why;
 }
 
-void TFileFailure::vFunNameOwnerOf(const std::string& path) {
+void TFileFailure::vFunNameOwnerOf(const TSystemPath& path) {
   const int primary = sqliteCode & 0xFF;
   const bool refused = systemError == EACCES || systemError == EPERM ||
                        (systemError == 0 && (primary == SQLITE_READONLY || primary == SQLITE_PERM));

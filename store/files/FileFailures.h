@@ -2,6 +2,8 @@
 // How a failed file operation is told to the user: the cause (the system's
 // error code, SQLite's result code, or what the file turned out to be) and
 // the Polish sentence that says what to do about it.
+#include "platform/SystemPath.h"
+
 #include <string>
 
 class CppSQLite3DB;
@@ -61,7 +63,7 @@ struct TFileFailure {
   bool userInFilesGroup = false;
   // Where the failure is a refused permission on `path` and that is someone
   // else's file the user may not write, names its owner (above).
-  void vFunNameOwnerOf(const std::string& path);
+  void vFunNameOwnerOf(const TSystemPath& path);
   // The failure of a file the user picked, from platform::native::TPickedFile.
   static TFileFailure ofPickedFile(int error);
   // The number shown after "Kod błędu: ": the system's error code, else

@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-TNewFile::TNewFile(const std::string& dataFolder, int folder, const std::string& folderPath, const std::string& stem,
+TNewFile::TNewFile(const TSystemPath& dataFolder, int folder, const TSystemPath& folderPath, const std::string& stem,
                    const TNewFileMode& mode)
     : folder_(folder), folderPath_(folderPath) {
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
@@ -19,8 +19,9 @@ TNewFile::TNewFile(const std::string& dataFolder, int folder, const std::string&
     // Recorded before it is made, for a name nobody had: the record never
     // names another process's file for long.
     record_.reset();
-    if (!dataFolder.empty()) record_.emplace(dataFolder, folderPath_ + "/" + name);
-    docfiles::saveStep("naming " + folderPath_ + "/" + name);
+    const TSystemPath named(folderPath_.bytes() + "/" + name);
+    if (!dataFolder.empty()) record_.emplace(dataFolder, named);
+    docfiles::saveStep("naming " + named.bytes());
     const int fd = ::openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd < 0) {
       error_ = errno;

@@ -31,7 +31,7 @@ class TNewFile {
   // descriptor open while this lives), whose name is `folderPath`, for the
   // record in `dataFolder` (none when empty). made() is false when no such
   // file could be made or given its mode; error() then gives the reason.
-  TNewFile(const std::string& dataFolder, int folder, const std::string& folderPath, const std::string& stem,
+  TNewFile(const TSystemPath& dataFolder, int folder, const TSystemPath& folderPath, const std::string& stem,
            const TNewFileMode& mode);
   // Not placed, it goes, while its name still leads to it.
   ~TNewFile();
@@ -44,7 +44,7 @@ class TNewFile {
   int fd() const { return fd_; }
   // Its name in the folder, and its whole path (for messages).
   const std::string& name() const { return name_; }
-  std::string path() const { return folderPath_ + "/" + name_; }
+  TSystemPath path() const { return TSystemPath(folderPath_.bytes() + "/" + name_); }
   // The file opened anew by its name from the folder, so that what is read
   // is what the disk gives back (a stick's cached pages are dropped at an
   // open): its descriptor, or -1 with errno set (EIO when the name leads to
@@ -73,5 +73,6 @@ class TNewFile {
   int fd_ = -1;
   int error_ = 0;
   bool placed_ = false;
-  std::string folderPath_, name_;
+  TSystemPath folderPath_;
+  std::string name_;
 };

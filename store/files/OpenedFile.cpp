@@ -242,5 +242,5 @@ bool bFunOpenedFileOf(const TSystemPath& workingCopy, TOpenedFile& file) {
 }
 
 void vFunForgetOpenedFile(const TSystemPath& workingCopy) {
-  platform::native::removeFile(strFunOpenedFileRecordPath(workingCopy).bytes());
+  platform::native::removeFile(strFunOpenedFileRecordPath(workingCopy));
 }

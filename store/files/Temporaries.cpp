@@ -46,7 +46,7 @@ bool ownRegular(const struct stat& st) { return S_ISREG(st.st_mode) && st.st_uid
 
 // A regular file of this user's (a symbolic link is never followed)
 // opened for reading without waiting, or -1.
-int openRegular(const std::string& path) {
+int openRegular(const TSystemPath& path) {
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !ownRegular(st)) return -1;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -59,10 +59,10 @@ int openRegular(const std::string& path) {
 }
 
 // Removes the companions of a removed temporary that are the user's own.
-void removeOwnCompanionsOf(const std::string& temporary) {
+void removeOwnCompanionsOf(const TSystemPath& temporary) {
   for (const char* companion : kCompanions) {
     struct stat st {};
-    const std::string other = temporary + companion;
+    const TSystemPath other = temporary.beside(companion);
     if (*companion != '\0' && ::lstat(other.c_str(), &st) == 0 && ownRegular(st)) ::unlink(other.c_str());
   }
 }
@@ -71,7 +71,7 @@ void removeOwnCompanionsOf(const std::string& temporary) {
 // through a symbolic link, never a folder) that no process holds: a name
 // that another process made anew after the record's process died is left
 // to it.
-int removeNamed(const std::string& temporary) {
+int removeNamed(const TSystemPath& temporary) {
   const int fd = openRegular(temporary);
   if (fd >= 0 && !takeHold(fd, F_RDLCK) && (errno == EAGAIN || errno == EACCES)) {
     ::close(fd);
@@ -86,16 +86,18 @@ int removeNamed(const std::string& temporary) {
 
 }  // namespace
 
-std::string strFunTemporaryRecordsFolder(const std::string& dataFolder) { return dataFolder + "/pliki-tymczasowe"; }
+TSystemPath strFunTemporaryRecordsFolder(const TSystemPath& dataFolder) {
+  return TSystemPath(dataFolder.bytes() + "/pliki-tymczasowe");
+}
 
-TTemporaryRecord::TTemporaryRecord(const std::string& dataFolder, const std::string& temporary) {
+TTemporaryRecord::TTemporaryRecord(const TSystemPath& dataFolder, const TSystemPath& temporary) {
   if (dataFolder.empty()) return;
-  const std::string folder = strFunTemporaryRecordsFolder(dataFolder);
+  const TSystemPath folder = strFunTemporaryRecordsFolder(dataFolder);
   for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
     // The folder is there only while it holds records.
     if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
-    const std::string name =
-        folder + "/" + std::to_string(::getpid()) + "-" + std::to_string(gNumber.fetch_add(1)) + ".rekord";
+    const TSystemPath name = folder /
+                             (std::to_string(::getpid()) + "-" + std::to_string(gNumber.fetch_add(1)) + ".rekord");
     const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
       if (errno == EEXIST || errno == ENOENT) continue;  // a name in use, or the folder just went
@@ -115,7 +117,7 @@ TTemporaryRecord::TTemporaryRecord(const std::string& dataFolder, const std::str
     }
     // Not flushed: after a crash of the machine a temporary whose record
     // the disk lost is removed by the next open or save of its document.
-    if (!native::writeAll(fd, temporary.data(), temporary.size())) {
+    if (!native::writeAll(fd, temporary.bytes().data(), temporary.bytes().size())) {
       ::unlink(name.c_str());
       ::close(fd);
       return;
@@ -129,12 +131,12 @@ TTemporaryRecord::~TTemporaryRecord() {
   if (fd_ < 0) return;
   ::unlink(record_.c_str());
   ::close(fd_);
-  ::rmdir(record_.substr(0, record_.rfind('/')).c_str());  // fails while other records are there
+  ::rmdir(record_.folder().c_str());  // fails while other records are there
 }
 
 int iFunRemoveLeftTemporaries(const TSystemPath& dataFolder) {
   if (dataFolder.empty()) return 0;
-  const std::string folder = strFunTemporaryRecordsFolder(dataFolder.bytes());
+  const TSystemPath folder = strFunTemporaryRecordsFolder(dataFolder);
   std::vector<std::string> names;
   if (DIR* dir = ::opendir(folder.c_str())) {
     while (const dirent* entry = ::readdir(dir)) {
@@ -145,7 +147,7 @@ int iFunRemoveLeftTemporaries(const TSystemPath& dataFolder) {
   }
   int removed = 0;
   for (const std::string& name : names) {
-    const std::string record = folder + "/" + name;
+    const TSystemPath record = folder / name;
     const int fd = ::open(record.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
@@ -159,7 +161,7 @@ int iFunRemoveLeftTemporaries(const TSystemPath& dataFolder) {
     std::string temporary;
     char buffer[4096];
     for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) temporary.append(buffer, static_cast<std::size_t>(n));
-    if (!temporary.empty() && temporary.find('\0') == std::string::npos) removed += removeNamed(temporary);
+    if (!temporary.empty() && temporary.find('\0') == std::string::npos) removed += removeNamed(TSystemPath(temporary));
     ::unlink(record.c_str());
     ::close(fd);
   }
@@ -183,7 +185,7 @@ int iFunRemoveUnfinishedRecords(const TSystemPath& dataFolder) {
     ::closedir(dir);
   }
   int removed = 0;
-  for (const std::string& name : names) removed += removeNamed((dataFolder / name).bytes());
+  for (const std::string& name : names) removed += removeNamed(dataFolder / name);
   return removed;
 }
 
@@ -199,30 +201,31 @@ bool bFunIsOwnTemporaryOf(const std::string& stem, const std::string& path) {
          rest.find_first_not_of("0123456789abcdef", dot + 1) == std::string::npos;
 }
 
-bool bFunRemoveUnheldTemporary(const std::string& path) {
+bool bFunRemoveUnheldTemporary(const TSystemPath& path) {
   const int fd = openRegular(path);
   if (fd < 0) return false;
   // Removed only while the name is still the file held: a name another
   // process took since is left to it.
   const bool held = takeHold(fd, F_RDLCK);
-  if (held) docfiles::saveStep("removing " + path);
-  const bool removed = held && native::stillNamed(AT_FDCWD, path, fd) && ::unlink(path.c_str()) == 0;
+  if (held) docfiles::saveStep("removing " + path.bytes());
+  const bool removed = held && native::stillNamed(AT_FDCWD, path.bytes(), fd) && ::unlink(path.c_str()) == 0;
   ::close(fd);
   if (removed) removeOwnCompanionsOf(path);
   return removed;
 }
 
-int iFunRemoveUnheldTemporaries(const std::string& stem) {
-  const auto slash = stem.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string(".") : stem.substr(0, slash);
-  const std::string prefix = slash == std::string::npos ? std::string() : stem.substr(0, slash + 1);
-  std::vector<std::string> names;
+int iFunRemoveUnheldTemporaries(const TSystemPath& stem) {
+  const std::string& given = stem.bytes();
+  const auto slash = given.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string(".") : given.substr(0, slash);
+  const std::string prefix = slash == std::string::npos ? std::string() : given.substr(0, slash + 1);
+  std::vector<TSystemPath> names;
   if (DIR* dir = ::opendir(folder.c_str())) {
     while (const dirent* entry = ::readdir(dir))
-      if (bFunIsOwnTemporaryOf(stem, prefix + entry->d_name)) names.push_back(prefix + entry->d_name);
+      if (bFunIsOwnTemporaryOf(given, prefix + entry->d_name)) names.emplace_back(prefix + entry->d_name);
     ::closedir(dir);
   }
   int removed = 0;
-  for (const std::string& name : names) removed += bFunRemoveUnheldTemporary(name) ? 1 : 0;
+  for (const TSystemPath& name : names) removed += bFunRemoveUnheldTemporary(name) ? 1 : 0;
   return removed;
 }

@@ -17,7 +17,7 @@ class TTemporaryRecord {
   // Records `temporary` in the records folder of the data folder (the
   // folder of the working copy); when that cannot be done (a full data
   // disk), the work goes on unrecorded.
-  TTemporaryRecord(const std::string& dataFolder, const std::string& temporary);
+  TTemporaryRecord(const TSystemPath& dataFolder, const TSystemPath& temporary);
   // The temporary is in place or gone: its record goes.
   ~TTemporaryRecord();
   TTemporaryRecord(const TTemporaryRecord&) = delete;
@@ -25,12 +25,12 @@ class TTemporaryRecord {
   bool recorded() const { return fd_ >= 0; }
 
  private:
-  std::string record_;
+  TSystemPath record_;
   int fd_ = -1;
 };
 
 // The folder of the records in the data folder.
-std::string strFunTemporaryRecordsFolder(const std::string& dataFolder);
+TSystemPath strFunTemporaryRecordsFolder(const TSystemPath& dataFolder);
 
 // Removes every temporary whose record no running process holds (a
 // regular file of this user's, with SQLite's companions of it) and those
@@ -61,8 +61,8 @@ bool bFunIsOwnTemporaryOf(const std::string& stem, const std::string& path);
 // Removes the temporary at `path` with SQLite's companions of it while
 // holding it, when it is a regular file this process can read (never
 // through a link) and no process holds it. Gives whether it went.
-bool bFunRemoveUnheldTemporary(const std::string& path);
+bool bFunRemoveUnheldTemporary(const TSystemPath& path);
 
 // bFunRemoveUnheldTemporary on every temporary TNewFile made from
 // `stem`; gives how many went.
-int iFunRemoveUnheldTemporaries(const std::string& stem);
+int iFunRemoveUnheldTemporaries(const TSystemPath& stem);

@@ -46,9 +46,9 @@ bool identityOf(int fd, TWorkingCopyIdentity& id) {
   return true;
 }
 
-void record(const std::string& path, const TWorkingCopyIdentity* file) {
+void record(const TSystemPath& path, const TWorkingCopyIdentity* file) {
   std::lock_guard lock(gMutex);
-  TWorkingCopyIdentity& id = gHeld[path];
+  TWorkingCopyIdentity& id = gHeld[path.bytes()];
   id = file ? *file : TWorkingCopyIdentity {};
   id.tracked = true;
   id.held = file != nullptr;
@@ -56,7 +56,7 @@ void record(const std::string& path, const TWorkingCopyIdentity* file) {
 }
 
 // Holds the file open at `fd` under `path`; false when it is no file.
-bool hold(const std::string& path, int fd) {
+bool hold(const TSystemPath& path, int fd) {
   TWorkingCopyIdentity file;
   if (!identityOf(fd, file)) return false;
   record(path, &file);
@@ -65,11 +65,11 @@ bool hold(const std::string& path, int fd) {
 
 }  // namespace
 
-void vFunHoldWorkingCopy(const std::string& path, int fd) {
+void vFunHoldWorkingCopy(const TSystemPath& path, int fd) {
   if (!hold(path, fd)) record(path, nullptr);
 }
 
-bool bFunMakeWorkingCopy(const std::string& path) {
+bool bFunMakeWorkingCopy(const TSystemPath& path) {
   // One the session holds and that is gone (someone deleted it) is not
   // made again: a new one would be taken for all of its work.
   if (!tFunWorkingCopyIdentity(path).held) {
@@ -88,16 +88,16 @@ bool bFunMakeWorkingCopy(const std::string& path) {
   return ours;
 }
 
-bool bFunTakeBackWorkingCopy(const std::string& path) {
+bool bFunTakeBackWorkingCopy(const TSystemPath& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   const bool held = hold(path, fd);
   if (fd >= 0) ::close(fd);
   return held;
 }
 
-void vFunLetGoWorkingCopy(const std::string& path) { record(path, nullptr); }
+void vFunLetGoWorkingCopy(const TSystemPath& path) { record(path, nullptr); }
 
-bool bFunSessionsWorkingCopyAt(const std::string& path, TFileFailure& why) {
+bool bFunSessionsWorkingCopyAt(const TSystemPath& path, TFileFailure& why) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0 && errno == ENOENT && !tFunWorkingCopyIdentity(path).held) return true;
   if (fd < 0) {
@@ -109,13 +109,13 @@ bool bFunSessionsWorkingCopyAt(const std::string& path, TFileFailure& why) {
   return ours;
 }
 
-TWorkingCopyIdentity tFunWorkingCopyIdentity(const std::string& path) {
+TWorkingCopyIdentity tFunWorkingCopyIdentity(const TSystemPath& path) {
   std::lock_guard lock(gMutex);
-  const auto found = gHeld.find(path);
+  const auto found = gHeld.find(path.bytes());
   return found == gHeld.end() ? TWorkingCopyIdentity {} : found->second;
 }
 
-bool bFunIsSessionsWorkingCopy(const std::string& path, int fd, TFileFailure& why) {
+bool bFunIsSessionsWorkingCopy(const TSystemPath& path, int fd, TFileFailure& why) {
   return bFunIsSessionsWorkingCopy(tFunWorkingCopyIdentity(path), fd, why);
 }
 
@@ -131,7 +131,7 @@ bool bFunIsSessionsWorkingCopy(const TWorkingCopyIdentity& held, int fd, TFileFa
 
 bool bFunWorkingCopyState(int fd, TWorkingCopyState& state) { return fd >= 0 && stateOf(fd, "", AT_EMPTY_PATH, state); }
 
-bool bFunWorkingCopyUnchangedAt(const std::string& path, const TWorkingCopyState& state) {
+bool bFunWorkingCopyUnchangedAt(const TSystemPath& path, const TWorkingCopyState& state) {
   TWorkingCopyState now;
   return stateOf(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, now) && now == state;
 }

@@ -11,6 +11,7 @@
 // still that file.
 // Paths are the system's own (UTF-8).
 #include "store/files/FileFailures.h"
+#include "platform/SystemPath.h"
 
 #include <cstdint>
 #include <string>
@@ -27,38 +28,38 @@ struct TWorkingCopyIdentity {
 
 // The file open at `fd` is the working copy the session has just made
 // under `path` (a copy renamed into its place, say).
-void vFunHoldWorkingCopy(const std::string& path, int fd);
+void vFunHoldWorkingCopy(const TSystemPath& path, int fd);
 
 // Makes an empty working copy (private to the user) under `path` when
 // nothing is there and the session holds none there, and holds it. True
 // when the session now holds the file under `path`; false otherwise (a file
 // the session did not make, or none where the session's own is gone).
-bool bFunMakeWorkingCopy(const std::string& path);
+bool bFunMakeWorkingCopy(const TSystemPath& path);
 
 // Holds the file under `path` (the working copy an ended session left,
 // which the user takes back). False when there is none.
-bool bFunTakeBackWorkingCopy(const std::string& path);
+bool bFunTakeBackWorkingCopy(const TSystemPath& path);
 
 // The session holds no working copy under `path` any more (it was
 // deleted): whatever comes there later is not its own.
-void vFunLetGoWorkingCopy(const std::string& path);
+void vFunLetGoWorkingCopy(const TSystemPath& path);
 
 // True when the file under `path` is the working copy the session holds
 // there, or when nothing is there and the session holds none (a new
 // document, whose save makes it); otherwise false, with
 // `why.notSessionsWorkingCopy` set. Asked before a save looks at the class
 // file; the save itself asks again of the descriptor it reads.
-bool bFunSessionsWorkingCopyAt(const std::string& path, TFileFailure& why);
+bool bFunSessionsWorkingCopyAt(const TSystemPath& path, TFileFailure& why);
 
 // What the session holds under `path`.
-TWorkingCopyIdentity tFunWorkingCopyIdentity(const std::string& path);
+TWorkingCopyIdentity tFunWorkingCopyIdentity(const TSystemPath& path);
 
 // True when the file open at `fd` is the working copy the session holds
 // under `path`; otherwise false, with `why.notSessionsWorkingCopy` set. A
 // path the process never made, took back or let go of a working copy under
 // belongs to no session (the store used on its own): its file is taken as
 // it is.
-bool bFunIsSessionsWorkingCopy(const std::string& path, int fd, TFileFailure& why);
+bool bFunIsSessionsWorkingCopy(const TSystemPath& path, int fd, TFileFailure& why);
 
 // The same, of the file open at `fd`, against what the session held when
 // `held` was taken (tFunWorkingCopyIdentity).
@@ -79,4 +80,4 @@ bool bFunWorkingCopyState(int fd, TWorkingCopyState& state);
 
 // True when the name `path` (never followed through a link) leads to the
 // very file `state` is of, not changed since.
-bool bFunWorkingCopyUnchangedAt(const std::string& path, const TWorkingCopyState& state);
+bool bFunWorkingCopyUnchangedAt(const TSystemPath& path, const TWorkingCopyState& state);

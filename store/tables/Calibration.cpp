@@ -176,7 +176,7 @@ std::string missingLayouts(const std::map<std::string, std::set<std::string>>& p
 // (TNewFile: the mode of the file it replaces, or of a new file of the
 // user's, from its first byte), which then takes the name. A link under
 // that name is followed only when it is the user's own.
-bool exportTo(const std::string& dataFolder, const std::string& built, const std::string& target, TFileFailure& why) {
+bool exportTo(const TSystemPath& dataFolder, const TSystemPath& built, const TSystemPath& target, TFileFailure& why) {
   const platform::native::TResolvedName name(target);
   if (name.foreignLink()) {
     why.foreignLink = true;
@@ -195,7 +195,7 @@ bool exportTo(const std::string& dataFolder, const std::string& built, const std
   }
   TNewFile made(dataFolder, name.folder(), name.folderPath(), name.leaf() + ".nowy", mode);
   if (!made.made()) return docfiles::fromErrno(why, made.error());
-  const docfiles::TFile in(TSystemPath(built), O_RDONLY);
+  const docfiles::TFile in(built, O_RDONLY);
   if (in.fd < 0) return docfiles::fromErrno(why, errno);
   if (!docfiles::copyAllBytes(in.fd, made.fd(), why)) return false;
   if (::fsync(made.fd()) != 0) return docfiles::fromErrno(why, errno);
@@ -211,12 +211,12 @@ bool exportTo(const std::string& dataFolder, const std::string& built, const std
 // export), its bytes go out to the target (exportTo). Paths as the system
 // names them. False with why it failed (EINVAL for a source without
 // layouts).
-bool copyLayouts(TDataStore* DataStore, sqlite3* from, const std::string& target, bool forTheUser,
-                 TFileFailure& why) {
-  const std::string dataFolder = strFunGetMainDirPath(DataStore).bytes();
-  const std::string fresh = forTheUser ? dataFolder + "/eksport-kalibracji.sqset.nowy" : target + ".nowy";
+bool copyLayouts(TDataStore* DataStore, sqlite3* from, const TSystemPath& target, bool forTheUser, TFileFailure& why) {
+  const TSystemPath dataFolder = strFunGetMainDirPath(DataStore);
+  const TSystemPath fresh = forTheUser ? TSystemPath(dataFolder.bytes() + "/eksport-kalibracji.sqset.nowy")
+                                       : target.beside(".nowy");
   platform::native::removeFile(fresh);
-  platform::native::removeFile(fresh + "-journal");
+  platform::native::removeFile(fresh.beside("-journal"));
   // A kill before the rename leaves the fresh file: the next start removes it.
   const TTemporaryRecord record(dataFolder, fresh);
   const int made = platform::native::createPrivateFile(fresh, O_WRONLY);
@@ -282,7 +282,7 @@ bool copyLayouts(TDataStore* DataStore, sqlite3* from, const std::string& target
                       : platform::native::replaceFile(fresh, target) || docfiles::fromSystem(why);
   if (done && !forTheUser) return true;  // the fresh file is the calibration now
   platform::native::removeFile(fresh);
-  platform::native::removeFile(fresh + "-journal");
+  platform::native::removeFile(fresh.beside("-journal"));
   return done;
 }
 
@@ -353,7 +353,7 @@ bool bFunEksportujPlikKalibracji(TDataStore* DataStore, const TSystemPath& targe
   const std::string fun = "EksportujPlikKalibracji()";
   const TSystemPath calib = strFunGetCalibFilePath(DataStore, false);
   const TCalibSource source(calib.bytes());
-  if (TFileFailure why; !copyLayouts(DataStore, source.db, target.bytes(), true, why)) {
+  if (TFileFailure why; !copyLayouts(DataStore, source.db, target, true, why)) {
     vFunReportError(DataStore, copyFailure(fun, calib.text(), target.text(), why), fun);
     return false;
   }
@@ -374,7 +374,7 @@ bool bFunImportujPlikKalibracji(TDataStore* DataStore, const TSystemPath& source
       cp1250("Wybrany plik nie jest plikiem kalibracji (bazą danych z tablicami formatowania):\n");
   // Read as it is checked: a folder, a pipe or a device is never waited on,
   // and SQLite reads the very file that was checked, a copy in memory.
-  const platform::native::TPickedFile picked(source.bytes());
+  const platform::native::TPickedFile picked(source);
   std::string bytes;
   if (picked.error() != 0)
     return refuse(notCalibration, strFunFailureLines(TFileFailure::ofPickedFile(picked.error())));
@@ -390,7 +390,7 @@ bool bFunImportujPlikKalibracji(TDataStore* DataStore, const TSystemPath& source
   if (program.empty()) program = layoutRows(TCalibSource(calib.bytes()).db);
   if (const std::string missing = missingLayouts(program, given); !missing.empty())
     return refuse(cp1250("Wybrany plik kalibracji nie zawiera wszystkich ustawień programu:\n"), missing);
-  if (TFileFailure why; !copyLayouts(DataStore, file.db, calib.bytes(), false, why)) {
+  if (TFileFailure why; !copyLayouts(DataStore, file.db, calib, false, why)) {
     vFunReportError(DataStore, copyFailure(fun, source.text(), calib.text(), why), fun);
     return false;
   }

@@ -243,7 +243,7 @@ void CppSQLite3DB::openFile(const TSystemPath& path, bool make) {
   const std::string& utf8 = path.bytes();
   // The program's own files (working copy, settings, log, ...) hold
   // students' data: one that is made here is the user's alone.
-  if (make) platform::native::makePrivateFile(utf8);
+  if (make) platform::native::makePrivateFile(path);
   const int rc = openNoting(mnFileFd, [&] {
     return sqlite3_open_v2(utf8.c_str(), &mpDB, SQLITE_OPEN_READWRITE | (make ? SQLITE_OPEN_CREATE : 0), nullptr);
   });
@@ -256,11 +256,11 @@ void CppSQLite3DB::openFile(const TSystemPath& path, bool make) {
   setBusyWait(mnBusyTimeoutMs);
 }
 
-const char* sqliteVfsFor(const std::string& systemPath) {
+const char* sqliteVfsFor(const TSystemPath& systemPath) {
   return platform::native::offersNoLocks(systemPath) ? "unix-none" : nullptr;
 }
 
-void CppSQLite3DB::openSystemPath(const std::string& path, int flags) {
+void CppSQLite3DB::openSystemPath(const TSystemPath& path, int flags) {
   if (mpDB) closeFile();
   const int rc =
       openNoting(mnFileFd, [&] { return sqlite3_open_v2(path.c_str(), &mpDB, flags, sqliteVfsFor(path)); });

@@ -99,7 +99,7 @@ class CppSQLite3Query {
 // SQLite's own, or, on a file system that offers no locks, its VFS without
 // locking ("unix-none"), where SQLite's locks would only ever say "database
 // is locked". Such a file is worked on unlocked, as its only user's.
-const char* sqliteVfsFor(const std::string& systemPath);
+const char* sqliteVfsFor(const TSystemPath& systemPath);
 
 class CppSQLite3DB {
  public:
@@ -116,7 +116,7 @@ class CppSQLite3DB {
   // Opens the database at a path as the system names it (UTF-8 bytes, not
   // Windows-1250) with SQLite's open flags (SQLITE_OPEN_READONLY, ...), and
   // the VFS sqliteVfsFor gives.
-  void openSystemPath(const std::string& path, int flags);
+  void openSystemPath(const TSystemPath& path, int flags);
   // Opens a read-only database held in memory, a copy of `bytes` (a file's
   // content as read through its descriptor): no file is opened by name.
   void openBytes(const std::string& bytes);

@@ -70,13 +70,13 @@ TKeptConnection::~TKeptConnection() {
 CppSQLite3DB* TKeptConnection::dbFunConnectionTo(const TSystemPath& path, TFileFailure& why) {
   const std::string& name = path.bytes();
   takePrepared();
-  if (kept_.db && (name != kept_.path || tFunWorkingCopyIdentity(name).generation != kept_.generation ||
-                   !bFunWorkingCopyUnchangedAt(name, kept_.file)))
+  if (kept_.db && (name != kept_.path || tFunWorkingCopyIdentity(path).generation != kept_.generation ||
+                   !bFunWorkingCopyUnchangedAt(path, kept_.file)))
     closeAside(std::move(kept_.db));  // idle between operations
   if (kept_.db) return kept_.db.get();
   // A file that is not the session's working copy is not even opened.
-  if (!bFunMakeWorkingCopy(name) && !bFunSessionsWorkingCopyAt(name, why)) return nullptr;
-  const TWorkingCopyIdentity held = tFunWorkingCopyIdentity(name);
+  if (!bFunMakeWorkingCopy(path) && !bFunSessionsWorkingCopyAt(path, why)) return nullptr;
+  const TWorkingCopyIdentity held = tFunWorkingCopyIdentity(path);
   TOpened opened;
   opened.db = connectionToHeld(path, held, opened.file, why);
   if (!opened.db) return nullptr;
@@ -112,7 +112,7 @@ void TKeptConnection::vFunPrepare(const TSystemPath& path, int formerFile) {
   closeAside(std::move(kept_.db), formerFile);
   kept_ = TOpened();
   dropPrepared();
-  const TWorkingCopyIdentity held = tFunWorkingCopyIdentity(path.bytes());
+  const TWorkingCopyIdentity held = tFunWorkingCopyIdentity(path);
   if (!held.held) return;
   // Where no thread can be had, the first operation makes it.
   prepared_ = docfiles::runAside([path, held] {

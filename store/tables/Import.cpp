@@ -345,7 +345,7 @@ bool bFunReplaceDocumentFile(TDataStore* DataStore, const TSystemPath& source, c
   sqlite3* to = nullptr;
   int rc = sqlite3_open_v2(source.c_str(), &from, SQLITE_OPEN_READONLY, nullptr);
   // A working copy made here is the user's alone, and this session's.
-  if (rc == SQLITE_OK) bFunMakeWorkingCopy(target.bytes());
+  if (rc == SQLITE_OK) bFunMakeWorkingCopy(target);
   if (rc == SQLITE_OK)
     rc = sqlite3_open_v2(target.c_str(), &to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc == SQLITE_OK) {
@@ -373,7 +373,7 @@ bool bFunReplaceDocumentFile(TDataStore* DataStore, const TSystemPath& source, c
 bool bFunImportDataFromFile(TDataStore* DataStore, const TSystemPath& target, const TSystemPath& source,
                             const TImportProgress& progress) {
   // Read as it is checked: a folder, a pipe or a device is never waited on.
-  const platform::native::TPickedFile picked(source.bytes());
+  const platform::native::TPickedFile picked(source);
   if (picked.error() == ENOENT) {
     vFunReportError(DataStore, cp1250("Plik źródłowy nie istnieje: \n") + source.text(), kFun);
     return false;
@@ -419,7 +419,7 @@ bool bFunImportDataFromFile(TDataStore* DataStore, const TSystemPath& target, co
     return false;
   }
   // A kill before the end leaves it: the next start removes it by its record.
-  const TTemporaryRecord record(fresh.folder().bytes(), fresh.bytes());
+  const TTemporaryRecord record(fresh.folder(), fresh);
 
   TImportSource lines(std::move(text));
   TImportFailure failure;

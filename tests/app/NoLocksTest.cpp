@@ -175,8 +175,8 @@ TEST_F(NoLocksTest, EveryFileCommandWorksUnlockedWhereTheFileSystemHasNoLocks) {
   const std::string document = share + "/klasa 2b żółć.sqtvk";
   fs::rename(cp1250ToUtf8(makeDocumentFile({{"1", personalRows("Lis", "Anna", "1")}})), document);
   gNoLocksUnder = share;
-  ASSERT_TRUE(platform::native::offersNoLocks(document));
-  ASSERT_FALSE(platform::native::offersNoLocks(cp1250ToUtf8(tmp())));
+  ASSERT_TRUE(platform::native::offersNoLocks(TSystemPath(document)));
+  ASSERT_FALSE(platform::native::offersNoLocks(TSystemPath::fromText(tmp())));
 
   script.fileNames = {chosenSystemName(document)};
   FGlowna->OtworzPlikToolButtonClick();
@@ -216,7 +216,7 @@ TEST_F(NoLocksTest, EveryFileCommandWorksUnlockedWhereTheFileSystemHasNoLocks) {
 TEST_F(NoLocksTest, ALockTheSystemRefusesIsAskedForAgainNeverDropped) {
   const std::string document = share + "/klasa 2b żółć.sqtvk";
   fs::rename(cp1250ToUtf8(makeDocumentFile({{"1", personalRows("Lis", "Anna", "1")}})), document);
-  ASSERT_FALSE(platform::native::offersNoLocks(document));
+  ASSERT_FALSE(platform::native::offersNoLocks(TSystemPath(document)));
   script.fileNames = {chosenSystemName(document)};
   FGlowna->OtworzPlikToolButtonClick();
   ASSERT_EQ(roots(), (std::vector<std::string> {"Lis Anna"}));
@@ -384,7 +384,7 @@ TEST_F(NoLocksTest, TwoSavesAtOnceWhileTheKernelIsShortOfLocksAreNeverBothSaved)
     EXPECT_EQ(script.boxes[0].text, c.shown);
     EXPECT_TRUE(FGlowna->bDataModified);
     EXPECT_EQ(sqlRowsAt(document, tables, false), (Rows {{"PESEL7"}}));
-    EXPECT_FALSE(platform::native::offersNoLocks(document));
+    EXPECT_FALSE(platform::native::offersNoLocks(TSystemPath(document)));
   }
   // The shortage is over: "Zapisz jako" onto the file (the other copy saved
   // it meanwhile), "Tak" to replacing it, saves.
@@ -402,10 +402,10 @@ TEST_F(NoLocksTest, TwoSavesAtOnceWhileTheKernelIsShortOfLocksAreNeverBothSaved)
 TEST_F(NoLocksTest, NoFolderIsJudgedWhileTheKernelRefusesEveryLock) {
   const std::string document = share + "/klasa 2b żółć.sqtvk";
   gNoLocksAnywhere = true;
-  EXPECT_FALSE(platform::native::offersNoLocks(document));
+  EXPECT_FALSE(platform::native::offersNoLocks(TSystemPath(document)));
   gNoLocksAnywhere = false;
   gNoLocksUnder = share;
-  EXPECT_TRUE(platform::native::offersNoLocks(document));
+  EXPECT_TRUE(platform::native::offersNoLocks(TSystemPath(document)));
 }
 
 // The data folder itself on such a file system (a network home without its

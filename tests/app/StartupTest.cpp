@@ -267,7 +267,7 @@ void killSaveAt(const std::string& step, const std::string& workingCopy, const s
     });
     // The killed run's working copy is its own, whatever this test's
     // program made or let go of before.
-    bFunTakeBackWorkingCopy(workingCopy);
+    bFunTakeBackWorkingCopy(TSystemPath(workingCopy));
     TFileFailure why;
     bFunSaveDocument(TSystemPath(workingCopy), TSystemPath(doc), why);
     ::_exit(0);

@@ -267,7 +267,7 @@ TEST_F(UsbStickTest, ASaveOntoAReadOnlyStickSaysTheDiskIsReadOnly) {
 TEST_F(UsbStickTest, OnlyAFileSystemWithoutModesLetsAModeGoUnset) {
   namespace native = platform::native;
   const std::string own = stick + "/zapis.tmp";
-  const int fd = native::createPrivateFile(own, O_RDWR);
+  const int fd = native::createPrivateFile(TSystemPath(own), O_RDWR);
   ASSERT_GE(fd, 0);
   EXPECT_TRUE(native::setModeOf(fd, 0600));
   struct stat shown {};
@@ -275,8 +275,8 @@ TEST_F(UsbStickTest, OnlyAFileSystemWithoutModesLetsAModeGoUnset) {
   EXPECT_TRUE(native::giveOwnershipOf(fd, shown.st_mode & 07777, shown.st_uid, shown.st_gid));
   EXPECT_TRUE(native::giveOwnershipOf(fd, native::newFileMode(), static_cast<uid_t>(-1), static_cast<gid_t>(-1)));
   ::close(fd);
-  EXPECT_TRUE(native::setMode(own, 0644));
-  EXPECT_TRUE(native::resetAttributes(own));
+  EXPECT_TRUE(native::setMode(TSystemPath(own), 0644));
+  EXPECT_TRUE(native::resetAttributes(TSystemPath(own)));
 
   if (::geteuid() != 0) GTEST_SKIP() << "acting as another user needs root";
   ::chmod(dirs.root().c_str(), 0755);
@@ -295,7 +295,7 @@ TEST_F(UsbStickTest, OnlyAFileSystemWithoutModesLetsAModeGoUnset) {
     if (pid == 0) {
       const struct passwd* colleague = ::getpwnam("daemon");
       if (!colleague || ::setgid(colleague->pw_gid) != 0 || ::setuid(colleague->pw_uid) != 0) ::_exit(3);
-      const bool set = native::setMode(c.path, 0644);
+      const bool set = native::setMode(TSystemPath(c.path), 0644);
       ::_exit(set ? 1 : platform::lastError() == c.error ? 0 : 2);
     }
     int status = 0;

@@ -112,7 +112,7 @@ class RendererTest : public TMainWindowTest {
     const TSystemPath workingCopy = strFunGetTmpFilePath(&FGlowna->DataStore);
     sqlExec(workingCopy, sql);
     // The session's own, as one an ended session left and the start takes back.
-    bFunTakeBackWorkingCopy(workingCopy.bytes());
+    bFunTakeBackWorkingCopy(workingCopy);
     ASSERT_TRUE(FGlowna->bFunWczytajListeUczniow());
     QTreeWidgetItem* student = FGlowna->TreeView->topLevelItem(0);
     QTreeWidgetItem* leaf = nullptr;

@@ -167,7 +167,7 @@ TEST_F(SqliteTest, AConnectionTellsTheDescriptorItsFileIsOpenAt) {
   EXPECT_TRUE(sameFile(db.fileDescriptor(), path));
   const std::string other = dirs.root() + "/inny plik ż.db";
   CppSQLite3DB second;
-  second.openSystemPath(other, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+  second.openSystemPath(TSystemPath(other), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
   EXPECT_TRUE(sameFile(second.fileDescriptor(), other));
   EXPECT_NE(second.fileDescriptor(), db.fileDescriptor());
 

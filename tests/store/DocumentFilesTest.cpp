@@ -418,7 +418,7 @@ TEST_F(DocumentFilesTest, SomeoneElsesWritableFileInASharedFolderKeepsItsOwnerAn
     ::chmod(doc.c_str(), 0666);
     const int status = inChild([&] {
       if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0) return 3;
-      if (!platform::native::resetAttributes(doc)) return 1;  // the open and the save warn on false
+      if (!platform::native::resetAttributes(TSystemPath(doc))) return 1;  // the open and the save warn on false
       TFileFailure why;
       return bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), why) ? 0 : 2;
     });
@@ -685,8 +685,10 @@ TEST_F(DocumentFilesTest, AFileOfHolesIsNoDocumentAndIsNeverCopied) {
   // The first page with the header's bytes from `at` set to `bytes`.
   auto changed = [&](std::size_t at, const std::string& bytes) { return std::string(firstPage).replace(at, bytes.size(), bytes); };
   const std::uintmax_t twoGb = std::uintmax_t {2} << 30;
-  const std::uintmax_t beyondTheDisk =
-      (static_cast<std::uintmax_t>(platform::native::freeBytes(work)) / 4096 + (std::uintmax_t {1} << 20)) * 4096;
+  const std::uintmax_t beyondTheDisk = (static_cast<std::uintmax_t>(platform::native::freeBytes(TSystemPath(work))) /
+                                            4096 +
+                                        (std::uintmax_t {1} << 20)) *
+                                       4096;
   const std::uint32_t freePages = static_cast<std::uint32_t>(beyondTheDisk / 4096 - 1);
   const std::string freeCount {static_cast<char>(freePages >> 24), static_cast<char>(freePages >> 16),
                                static_cast<char>(freePages >> 8), static_cast<char>(freePages)};
@@ -1538,7 +1540,7 @@ TEST_F(DocumentFilesTest, WhatAKilledSaveBesideADocumentLeftGoesAtTheNextOpenOrS
   const std::vector<std::string> own = savesFilesIn(chosen.folder);
   ASSERT_EQ(own.size(), 1u);
   const int recording = inChild([&] {
-    TTemporaryRecord record(work, chosen.folder + "/" + own[0]);
+    TTemporaryRecord record {TSystemPath(work), TSystemPath(chosen.folder + "/" + own[0])};
     ::raise(SIGKILL);
     return 1;
   });
@@ -1704,7 +1706,7 @@ TEST_F(DocumentFilesTest, ATemporaryOfAProcessThatIsGoneIsRemovedAndNothingElse)
   // Each recorded by a process that then dies as a kill ends it.
   for (const std::string& temporary : {dead, foreign, linked}) {
     const int status = inChild([&] {
-      TTemporaryRecord record(work, temporary);
+      TTemporaryRecord record {TSystemPath(work), TSystemPath(temporary)};
       if (!record.recorded()) return 1;
       if (temporary != linked) std::ofstream(temporary) << "students' data";
       ::raise(SIGKILL);
@@ -1718,7 +1720,7 @@ TEST_F(DocumentFilesTest, ATemporaryOfAProcessThatIsGoneIsRemovedAndNothingElse)
   }
   // One whose process still works on it.
   Beside worker([&](Beside& self) {
-    TTemporaryRecord record(work, running);
+    TTemporaryRecord record {TSystemPath(work), TSystemPath(running)};
     std::ofstream(running) << "being written";
     if (!self.tell()) return 1;
     self.await();
@@ -1739,7 +1741,7 @@ TEST_F(DocumentFilesTest, ATemporaryOfAProcessThatIsGoneIsRemovedAndNothingElse)
   EXPECT_EQ(exitCode(worker.end()), 0);
   EXPECT_EQ(iFunRemoveLeftTemporaries(TSystemPath(work)), 1);
   EXPECT_FALSE(fs::exists(running));
-  EXPECT_FALSE(fs::exists(strFunTemporaryRecordsFolder(work)));  // every record gone
+  EXPECT_FALSE(fs::exists(strFunTemporaryRecordsFolder(TSystemPath(work)).bytes()));  // every record gone
   EXPECT_EQ(filesIn(work), (std::vector<std::string> {"data_tmp.tmp"}));
 }
 
@@ -2585,7 +2587,7 @@ TEST_F(DocumentFilesTest, ASaveWritesOnlyTheWorkingCopyTheSessionMade) {
     } else {
       const std::string fresh = docs + "/nowa.sqtvk";
       fs::remove(fresh);
-      vFunLetGoWorkingCopy(wc);  // as the start finds none
+      vFunLetGoWorkingCopy(TSystemPath(wc));  // as the start finds none
       ASSERT_TRUE(bFunSaveDocument(TSystemPath(wc), TSystemPath(fresh), why));
       EXPECT_EQ(tablesOf(fresh), Rows {});
     }
