@@ -102,6 +102,9 @@ void TFGlowna::vFunConnectStudentCommands() {
   // unfold by the arrow beside him, the keys Right and Left, or + and -).
   TreeView->setExpandsOnDoubleClick(false);
   connect(TreeView, &QTreeWidget::itemDoubleClicked, this, [this] { vFunOtworzWybranyWezel(); });
+  // Folding the whole tree lays every node out again: it is done only when
+  // something may be unfolded.
+  connect(TreeView, &QTreeView::expanded, this, [this] { bTreeExpanded_ = true; });
 }
 
 void TFGlowna::vFunOtworzWybranyWezel() {
@@ -193,27 +196,44 @@ void TFGlowna::vFunPokazZapisanegoUcznia(const std::string& formerTable, const s
   bTreeChanging_ = true;
   // The nodes' tables compared as the nodes keep them, without a copy.
   const QByteArray tableKey = QByteArray::fromStdString(table), formerKey = QByteArray::fromStdString(formerTable);
+  std::vector<int> rows;  // the saved student's nodes, from the last
   for (int i = TreeView->topLevelItemCount() - 1; i >= 0; --i)
-    if (const QVariant node = TreeView->topLevelItem(i)->data(0, kTableRole);
-        node.toByteArray() == tableKey || (!formerKey.isEmpty() && node.toByteArray() == formerKey))
-      delete TreeView->takeTopLevelItem(i);
-  if (listed) {
-    // After every node whose key is not greater: equal keys keep the list's order.
-    const std::string name = entry->DisplayName.str();
-    const std::string key = strFunStudentSortKey(name);
-    int low = 0, high = TreeView->topLevelItemCount();
-    while (low < high) {
-      const int middle = (low + high) / 2;
-      if (bFunKeyGreater(strFunStudentSortKey(cp(TreeView->topLevelItem(middle)->text(0))), key))
-        high = middle;
-      else
-        low = middle + 1;
+    if (const QByteArray node = TreeView->topLevelItem(i)->data(0, kTableRole).toByteArray();
+        node == tableKey || (!formerKey.isEmpty() && node == formerKey))
+      rows.push_back(i);
+  auto keyAt = [this](int row) { return strFunStudentSortKey(cp(TreeView->topLevelItem(row)->text(0))); };
+  const std::string name = listed ? entry->DisplayName.str() : std::string();
+  const std::string key = listed ? strFunStudentSortKey(name) : std::string();
+  // A single node whose place its new name keeps (after every node whose
+  // key is not greater, before the first whose key is) only takes the name:
+  // the tree is the same as with the node made again, without a node taken
+  // out and put back among thousands.
+  if (listed && rows.size() == 1 && (rows[0] == 0 || !bFunKeyGreater(keyAt(rows[0] - 1), key)) &&
+      (rows[0] + 1 == TreeView->topLevelItemCount() || bFunKeyGreater(keyAt(rows[0] + 1), key))) {
+    QTreeWidgetItem* node = TreeView->topLevelItem(rows[0]);
+    if (const QString text = qt(name); node->text(0) != text) node->setText(0, text);
+    if (const QByteArray made = QByteArray::fromStdString(entry->TableName.str());
+        node->data(0, kTableRole).toByteArray() != made)
+      node->setData(0, kTableRole, made);
+  } else {
+    for (int row : rows) delete TreeView->takeTopLevelItem(row);
+    if (listed) {
+      // After every node whose key is not greater: equal keys keep the list's order.
+      int low = 0, high = TreeView->topLevelItemCount();
+      while (low < high) {
+        const int middle = (low + high) / 2;
+        if (bFunKeyGreater(keyAt(middle), key))
+          high = middle;
+        else
+          low = middle + 1;
+      }
+      TreeView->insertTopLevelItem(low, studentNode(name, entry->TableName.str()));
     }
-    TreeView->insertTopLevelItem(low, studentNode(name, entry->TableName.str()));
   }
   // As after a rebuild: nothing selected, nothing expanded, at the top.
   // All at once: a node asked after a node moved costs a search of its row.
-  TreeView->collapseAll();
+  if (bTreeExpanded_) TreeView->collapseAll();
+  bTreeExpanded_ = false;
   TreeView->setCurrentItem(nullptr);
   TreeView->clearSelection();
   TreeView->verticalScrollBar()->setValue(0);

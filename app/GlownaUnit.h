@@ -246,6 +246,7 @@ class TFGlowna : public TForm {
   // The preview of a document after its student was loaded.
   void vFunPodgladDokumentu(TDocKind kind);
   bool bTreeChanging_ = false;     // the program itself moves the tree's selection
+  bool bTreeExpanded_ = false;     // a node may have been unfolded since the tree was last folded
   std::string strPodgladTabela_;   // the student whose document the previews show
   bool bClickSelected_ = false;    // a press has just made a node current
   // The wheel turn handled last: one turn reaches the filter again for every

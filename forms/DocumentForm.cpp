@@ -70,12 +70,12 @@ void vFunProtocolClear(const TComponentRegistry& form, TTextBatch& batch) {
 
 void vFunProtocolToList(const TComponentRegistry& form, const std::string& tag, bool lineRows,
                         std::vector<TDataRecord>& list) {
+  // Each row made in its place in the list.
   auto row = [&](const std::string& name, const std::string& value) {
-    TDataRecord r;
+    TDataRecord& r = list.emplace_back();
     r.id = tag;
     r.comp_name = name;
     r.value = value;
-    list.push_back(std::move(r));
   };
   for (int i = 0; i < form.ComponentCount(); ++i) {
     // A live component is the one its own name finds; a deleted one gives

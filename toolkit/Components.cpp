@@ -31,7 +31,17 @@
 namespace {
 
 QString qt(const std::string& text) { return QString::fromStdString(cp1250ToUtf8(text)); }
-std::string cp(const QString& text) { return cp1250FromUtf8(text.toStdString()); }
+// Most texts are plain ASCII, which both encodings write alike: those are
+// copied as they are, without the detour through UTF-8.
+std::string cp(const QString& text) {
+  std::string out(static_cast<std::size_t>(text.size()), '\0');
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c >= 0x80) return cp1250FromUtf8(text.toStdString());
+    out[static_cast<std::size_t>(i)] = static_cast<char>(c);
+  }
+  return out;
+}
 
 // Takes back a user's edit that makes the text longer than the limit,
 // unless it is not longer than the text before the edit: loaded text over

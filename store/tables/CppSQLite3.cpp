@@ -348,8 +348,30 @@ void CppSQLite3DB::requireOpen() const {
   if (!mpDB) throw CppSQLite3Exception(CPPSQLITE_ERROR, "Database not open");
 }
 
+// A table of the main database (not a view, not SQLite's own schema) of
+// exactly this name, letter case included. Asked of the schema SQLite keeps
+// in memory rather than by a scan of sqlite_master, which at thousands of
+// tables costs more than the statements that follow the question: SQLite
+// finds the table without regard to case, and the name it was made with is
+// that of its first column's table.
 bool CppSQLite3DB::hasTable(const std::string& table) {
-  return runIntQuery("select count(*) from sqlite_master where type='table' and name='" + sqlQuoted(table) + "'", 0) > 0;
+  requireOpen();
+  if (table.find('\0') != std::string::npos) return false;  // no name holds one
+  if (sqlite3_stricmp(table.c_str(), "sqlite_master") == 0 || sqlite3_stricmp(table.c_str(), "sqlite_schema") == 0)
+    return false;
+  const int rc =
+      sqlite3_table_column_metadata(mpDB, "main", table.c_str(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) {
+    // A table not found is told apart from a schema that could not be read.
+    const char* message = sqlite3_errmsg(mpDB);
+    if (rc == SQLITE_ERROR && std::strncmp(message, "no such table", 13) == 0) return false;
+    throw CppSQLite3Exception(rc, message);
+  }
+  sqlite3_stmt* vm = prepare("select * from main." + sqlTable(table));
+  const char* made = sqlite3_column_count(vm) > 0 ? sqlite3_column_table_name(vm, 0) : nullptr;
+  const bool same = made && table == made;
+  sqlite3_finalize(vm);
+  return same;
 }
 
 int CppSQLite3DB::runStatement(const std::string& sql) {

@@ -18,9 +18,10 @@ using TProgress = std::function<void(std::size_t done, std::size_t total)>;
 // "create table `<table>`( id TEXT, comp_name TEXT, value TEXT )"
 std::string strFunDataTableCreate(std::string_view table);
 
-// Runs insert(record) for every record in list order and reports progress.
+// Runs, for every record in list order, the statement insert(statement,
+// record) puts into one buffer kept from row to row, and reports progress.
 // Returns the first statement that changed no row, or nothing when every
 // row went in.
-std::optional<std::string> optFunInsertRows(CppSQLite3DB& db, const std::vector<TDataRecord>& list,
-                                            const std::function<std::string(const TDataRecord&)>& insert,
-                                            const TProgress& progress);
+std::optional<std::string> optFunInsertRows(
+    CppSQLite3DB& db, const std::vector<TDataRecord>& list,
+    const std::function<void(std::string& statement, const TDataRecord& record)>& insert, const TProgress& progress);

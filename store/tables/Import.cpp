@@ -150,7 +150,8 @@ bool writeRows(CppSQLite3DB& db, const std::string& table, const std::vector<TDa
   if (progress.step) progress.step(step, rows.size());
   try {
     if (const std::optional<std::string> failed =
-            optFunInsertRows(db, rows, [&](const TDataRecord& r) { return insertOf(table, r); }, progress.row))
+            optFunInsertRows(db, rows, [&](std::string& sql, const TDataRecord& r) { sql = insertOf(table, r); },
+                             progress.row))
       return fail(failure, line, cp1250("Błąd wpisu do bazy: \n") + *failed, fun);
   } catch (const CppSQLite3Exception& e) {
     return writeFailed(failure, line, e, db, fun);

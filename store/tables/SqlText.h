@@ -6,6 +6,7 @@
 #include <string_view>
 
 std::string sqlQuoted(std::string_view text);  // ' -> ''
+void sqlAppendQuoted(std::string& out, std::string_view text);  // sqlQuoted(text) appended to out
 std::string sqlName(std::string_view name);    // ` -> ``
 // A table name between backquotes, ready to splice: `name`.
 std::string sqlTable(std::string_view name);

@@ -74,14 +74,23 @@ bool studentEntry(CppSQLite3DB& db, const std::string& table, TStudentListRecord
   return true;
 }
 
-std::string studentInsert(const std::string& table, const TDataRecord& r) {
-  return "insert into " + sqlTable(table) + "( id, comp_name, value ) values( '" + sqlQuoted(r.id) + "', '" +
-         sqlQuoted(r.comp_name) + "', '" + bFunSqlEscapeValue(r.value) + "' )";
-}
-
+// Each row by an insert statement of its own text, built in the buffer
+// kept from row to row.
 std::optional<std::string> storeRows(CppSQLite3DB& db, const std::string& table, const std::vector<TDataRecord>& list,
                                      const TProgress& progress) {
-  return optFunInsertRows(db, list, [&](const TDataRecord& r) { return studentInsert(table, r); }, progress);
+  const std::string head = "insert into " + sqlTable(table) + "( id, comp_name, value ) values( '";
+  return optFunInsertRows(
+      db, list,
+      [&](std::string& sql, const TDataRecord& r) {
+        sql.assign(head);
+        sqlAppendQuoted(sql, r.id);
+        sql += "', '";
+        sqlAppendQuoted(sql, r.comp_name);
+        sql += "', '";
+        sqlAppendQuoted(sql, r.value);
+        sql += "' )";
+      },
+      progress);
 }
 
 const char kFileMissing[] = "Plik nie istnieje: \n";

@@ -67,7 +67,7 @@ bool bFunSqlTemplateWriteData(TDataStore* DataStore, const TSystemPath& file, co
     }
     db.runStatement(strFunDataTableCreate(table));
     const std::optional<std::string> failed =
-        optFunInsertRows(db, list, [&](const TDataRecord& r) { return templateInsert(table, r); }, {});
+        optFunInsertRows(db, list, [&](std::string& sql, const TDataRecord& r) { sql = templateInsert(table, r); }, {});
     if (failed) {
       vFunReportError(DataStore, cp1250("Błąd zapisu danych.\n\n") + *failed, fun);
       return false;

@@ -595,6 +595,7 @@ TEST_F(StudentTest, AfterASaveTheTreeIsTheOneAWholeReloadShows) {
     const char* pesel;
     bool newStudent;
     std::vector<const char*> order;  // the tree's students afterwards
+    bool byKeys = false;             // nodes opened with the keys Right and * instead of the mouse's arrow
   };
   const TCase cases[] = {
       {"saved as it was, after its namesake of an equal key", 0, "Labedz", "2", false,
@@ -607,6 +608,12 @@ TEST_F(StudentTest, AfterASaveTheTreeIsTheOneAWholeReloadShows) {
        {"Labedz Ewa", "Łabędź Ewa", "Lis Anna", "Wolny Jan", "Zych Ala", "Érdi Anna"}},
       {"a new student between the others", 0, "Łukasik", "55", true,
        {"Labedz Ewa", "Łabędź Ewa", "Lis Anna", "Łukasik Olga", "Wolny Jan", "Zych Ala", "Érdi Anna"}},
+      {"renamed, keeping its place, nodes opened by keys", 2, "Lisowska", "4", false,
+       {"Labedz Ewa", "Łabędź Ewa", "Lisowska Anna", "Wolny Jan", "Zych Ala", "Érdi Anna"}, true},
+      {"saved as it was, the last", 5, "Érdi", "5", false,
+       {"Labedz Ewa", "Łabędź Ewa", "Lis Anna", "Wolny Jan", "Zych Ala", "Érdi Anna"}, true},
+      {"a new PESEL number, nodes opened by keys", 4, "Zych", "88", false,
+       {"Labedz Ewa", "Łabędź Ewa", "Lis Anna", "Wolny Jan", "Zych Ala", "Érdi Anna"}, true},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -622,8 +629,15 @@ TEST_F(StudentTest, AfterASaveTheTreeIsTheOneAWholeReloadShows) {
                                                    "Wolny Jan", "Zych Ala", cp1250("Érdi Anna")}));
     script.boxes.clear();  // the offer to save the document before
     // The user has looked around: nodes open, one selected.
-    FGlowna->TreeView->topLevelItem(3)->setExpanded(true);
-    FGlowna->TreeView->topLevelItem(5)->setExpanded(true);
+    for (int node : {3, 5}) {
+      if (!c.byKeys) {
+        FGlowna->TreeView->topLevelItem(node)->setExpanded(true);
+        continue;
+      }
+      FGlowna->TreeView->setCurrentItem(FGlowna->TreeView->topLevelItem(node));
+      QTest::keyClick(FGlowna->TreeView, node == 3 ? Qt::Key_Right : Qt::Key_Asterisk);
+      ASSERT_TRUE(FGlowna->TreeView->topLevelItem(node)->isExpanded());
+    }
     select(c.student, 2);
     TTreeView saved;
     std::vector<std::string> savedRoots;

@@ -92,6 +92,24 @@ TEST_F(SqliteTest, HasTableIsExactAndSafe) {
   EXPECT_FALSE(db.hasTable(std::string(5000, 'n')));  // no buffer to overrun
 }
 
+TEST_F(SqliteTest, HasTableAnswersForTablesOfTheMainDatabaseOnly) {
+  db.runStatement(
+      "create table `Kl` ( a ); create index `idx` on t ( a ); create view `widok` as select * from t;"
+      "create trigger `wyzwalacz` after insert on t begin select 1; end;"
+      "create table `auto` ( id integer primary key autoincrement ); insert into `auto` default values;"
+      "create temp table `tymczasowa` ( a )");
+  const std::pair<const char*, bool> cases[] = {
+      {"Kl", true},           {"kl", false},          {"KL", false},           {"auto", true},
+      {"sqlite_sequence", true}, {"idx", false},      {"widok", false},        {"wyzwalacz", false},
+      {"sqlite_master", false}, {"sqlite_schema", false}, {"tymczasowa", false}, {"", false},
+  };
+  for (const auto& [name, expected] : cases) EXPECT_EQ(db.hasTable(name), expected) << name;
+  EXPECT_FALSE(db.hasTable(std::string("Kl\0x", 4)));
+  db.runStatement("drop table `Kl`; create table `kL` ( a )");
+  EXPECT_FALSE(db.hasTable("Kl"));  // the schema as it is now
+  EXPECT_TRUE(db.hasTable("kL"));
+}
+
 TEST_F(SqliteTest, StatementsReportChangesAndSqliteFailures) {
   EXPECT_EQ(db.runStatement("update t set b = 7"), 2);
   const auto bad = thrownBy([&] { db.runStatement("select * from nowhere"); });
