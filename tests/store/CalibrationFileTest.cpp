@@ -4,6 +4,7 @@
 #include "store/files/DocumentFiles.h"
 
 #include "StoreTestSupport.h"
+#include "support/PlantedName.h"
 
 #include <filesystem>
 #include <sys/stat.h>
@@ -181,16 +182,12 @@ TEST_F(CalibrationFileTest, AnExportNeverWritesThroughWhatLiesBesideItsTarget) {
   for (const auto& plant : plants) {
     SCOPED_TRACE(plant.plant);
     std::string planted;
-    vFunSetSaveStepHook([&](const std::string& step) {
-      if (!planted.empty() || step.rfind(naming, 0) != 0) return;
-      planted = step.substr(std::string("naming ").size());
-      if (plant.link)
-        fs::create_symlink(own, planted);
-      else
-        writeText(planted, "cudzy plik");
-    });
-    const bool exported = bFunEksportujPlikKalibracji(&ds, TSystemPath(target));
-    vFunSetSaveStepHook({});
+    bool exported = false;
+    {
+      TPlantedName colleague(naming, own, plant.link);
+      exported = bFunEksportujPlikKalibracji(&ds, TSystemPath(target));
+      planted = colleague.planted;
+    }
     EXPECT_TRUE(exported) << ds.ErrorStream.str();
     ASSERT_FALSE(planted.empty());
     EXPECT_EQ(readText(own), "uczniowie klasy 2b");

@@ -10,6 +10,7 @@
 #include "store/tables/StudentTables.h"
 #include "support/Beside.h"
 #include "support/OtherUsers.h"
+#include "support/PlantedName.h"
 #include "support/StoppedSave.h"
 #include "support/TempFolders.h"
 
@@ -2231,17 +2232,13 @@ TEST_F(DocumentFilesTest, ASaveNeverMakesItsNewFileInWhatTookItsNameAMomentBefor
     SCOPED_TRACE(plant.plant);
     fs::remove(doc);
     std::string planted;
-    vFunSetSaveStepHook([&](const std::string& step) {
-      if (!planted.empty() || step.rfind(naming, 0) != 0) return;
-      planted = step.substr(std::string("naming ").size());
-      if (plant.link)
-        fs::create_symlink(own, planted);
-      else
-        writeText(planted, "cudzy plik");
-    });
     TFileFailure why;
-    const bool saved = bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), why);
-    vFunSetSaveStepHook({});
+    bool saved = false;
+    {
+      TPlantedName colleague(naming, own, plant.link);
+      saved = bFunSaveDocument(TSystemPath(wc), TSystemPath(doc), why);
+      planted = colleague.planted;
+    }
     EXPECT_TRUE(saved) << why.systemError;
     ASSERT_FALSE(planted.empty());
     EXPECT_EQ(readText(own), "prywatne");
